@@ -1,0 +1,114 @@
+#include "platform/win32_platform.h"
+
+#include <tlhelp32.h>
+
+#include "platform/run_directory.h"
+#include "workflow/messages.h"
+
+namespace lexamber {
+
+std::string module_path() {
+  // GetModuleFileNameA truncates silently and answers with the full buffer size when the
+  // path does not fit; a cut path would name the wrong directory, so the buffer grows.
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+void fail_fatally(const char* text) {
+  MessageBoxA(nullptr, text, messages::kErrorTitle, MB_OK | MB_TASKMODAL);
+  ExitProcess(static_cast<UINT>(-1));
+}
+
+Win32Platform::Win32Platform() : run_directory_(directory_of(module_path())) {
+  SetCurrentDirectoryA(run_directory_.c_str());
+}
+
+Win32Platform::~Win32Platform() { end_listing(); }
+
+bool Win32Platform::file_exists(const std::string& path) {
+  WIN32_FIND_DATAA entry;
+  const HANDLE search = FindFirstFileA(path.c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return true;
+}
+
+std::optional<std::string> Win32Platform::first_listed(const std::string& pattern) {
+  end_listing();
+  WIN32_FIND_DATAA entry;
+  listing_ = FindFirstFileA(pattern.c_str(), &entry);
+  if (listing_ == INVALID_HANDLE_VALUE) return std::nullopt;
+  return skip_directories(entry);
+}
+
+std::optional<std::string> Win32Platform::next_listed() {
+  if (listing_ == INVALID_HANDLE_VALUE) return std::nullopt;
+  WIN32_FIND_DATAA entry;
+  if (!FindNextFileA(listing_, &entry)) {
+    end_listing();
+    return std::nullopt;
+  }
+  return skip_directories(entry);
+}
+
+// Hidden, system and read-only files count like any other; only directories are passed.
+std::optional<std::string> Win32Platform::skip_directories(WIN32_FIND_DATAA& entry) {
+  while (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    if (!FindNextFileA(listing_, &entry)) {
+      end_listing();
+      return std::nullopt;
+    }
+  }
+  return std::string(entry.cFileName);
+}
+
+void Win32Platform::end_listing() {
+  if (listing_ == INVALID_HANDLE_VALUE) return;
+  FindClose(listing_);
+  listing_ = INVALID_HANDLE_VALUE;
+}
+
+void Win32Platform::message_box(const std::string& text, const std::string& title) {
+  MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK | MB_TASKMODAL);
+}
+
+LaunchResult Win32Platform::launch_process(const std::string& application,
+                                           const std::string& command_line,
+                                           const std::string& working_directory) {
+  STARTUPINFOA startup_info{};
+  startup_info.cb = sizeof startup_info;
+  PROCESS_INFORMATION process{};
+  // CreateProcessA may write into the command line, so it gets a copy of its own.
+  std::string writable_command_line = command_line;
+  if (!CreateProcessA(application.c_str(), writable_command_line.data(), nullptr, nullptr, FALSE, 0,
+                      nullptr, working_directory.c_str(), &startup_info, &process)) {
+    return {false, 0, GetLastError()};
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return {true, process.dwProcessId, 0};
+}
+
+std::vector<std::uint32_t> Win32Platform::process_snapshot() {
+  std::vector<std::uint32_t> process_ids;
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return process_ids;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    process_ids.push_back(entry.th32ProcessID);
+  }
+  CloseHandle(snapshot);
+  return process_ids;
+}
+
+void Win32Platform::end_process(int exit_code) { ExitProcess(static_cast<UINT>(exit_code)); }
+
+}  // namespace lexamber

@@ -1,0 +1,243 @@
+#include "workflow/installer_workflow.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/unit/fakes.h"
+#include "ui/main_window_texts.h"
+#include "workflow/messages.h"
+
+namespace lexamber {
+namespace {
+
+using Box = testing::FakePlatform::Box;
+
+const Box kNoticeBox{messages::kNotice, messages::kNoticeTitle};
+
+class InstallerWorkflowTest : public ::testing::Test {
+ protected:
+  explicit InstallerWorkflowTest(const std::string& run_directory = "C:\\Games\\Example")
+      : platform(journal, run_directory) {}
+
+  // A game folder: the installer in place and these files in the run directory.
+  void lay_out_game_folder(std::vector<std::string> language_files) {
+    platform.existing_paths.insert(platform.run_directory() + "\\__Installer\\Touchup.exe");
+    platform.listings[platform.run_directory() + "\\GDFBinary_*.dll"] = std::move(language_files);
+  }
+
+  void start_with_codes(std::vector<std::string> codes) {
+    std::vector<std::string> files;
+    for (const std::string& code : codes) files.push_back("GDFBinary_" + code + ".dll");
+    lay_out_game_folder(files);
+    workflow.on_created();
+  }
+
+  testing::Journal journal;
+  testing::FakePlatform platform;
+  testing::FakeMainWindow window{journal};
+  InstallerWorkflow workflow{window, platform};
+};
+
+TEST_F(InstallerWorkflowTest, OutsideAGameFolderTheNoticeAndTheHintEndTheToolWithZero) {
+  workflow.on_created();
+
+  EXPECT_EQ(platform.boxes, (std::vector<Box>{kNoticeBox, {messages::kNotInGameFolder, messages::kHintTitle}}));
+  EXPECT_EQ(platform.ended_with, 0);
+  EXPECT_EQ(window.install_directory, "");
+  EXPECT_FALSE(window.focus.has_value());
+}
+
+TEST_F(InstallerWorkflowTest, WithoutLanguageFilesTheErrorLeavesAnEmptyListAndNoFocus) {
+  lay_out_game_folder({});
+  workflow.on_created();
+
+  EXPECT_EQ(platform.boxes,
+            (std::vector<Box>{kNoticeBox, {messages::kNoLanguageFound, messages::kErrorTitle}}));
+  EXPECT_FALSE(platform.ended_with.has_value());
+  EXPECT_EQ(window.install_directory, "C:\\Games\\Example\\");
+  EXPECT_TRUE(window.items.empty());
+  EXPECT_EQ(window.selected, -1);
+  EXPECT_FALSE(window.focus.has_value());
+}
+
+TEST_F(InstallerWorkflowTest, InAGameFolderTheDirectoryAndEveryCodeFoundAreShownAndInstallHasTheFocus) {
+  start_with_codes({"en_US", "", "de_DE", "en_US"});
+
+  EXPECT_EQ(platform.boxes, std::vector<Box>{kNoticeBox});
+  EXPECT_FALSE(platform.ended_with.has_value());
+  EXPECT_EQ(window.install_directory, "C:\\Games\\Example\\");
+  EXPECT_EQ(window.items, (std::vector<std::string>{"en_US", "", "de_DE", "en_US"}));
+  EXPECT_EQ(window.focus, Control::install);
+}
+
+TEST_F(InstallerWorkflowTest, TheLastExactZhTwIsTheDefaultSelection) {
+  const struct {
+    std::vector<std::string> codes;
+    int selected;
+  } cases[] = {
+      {{"zh_TW"}, 0},
+      {{"zh_TW", "en_US"}, 0},
+      {{"en_US", "zh_TW", "de_DE", "zh_TW", "fr_FR"}, 3},
+      {{"zh_tw", "ZH_TW", "zh_TW "}, -1},
+      {{"en_US"}, -1},
+  };
+  for (const auto& c : cases) {
+    testing::Journal journal;
+    testing::FakePlatform platform{journal, "C:\\Games\\Example"};
+    testing::FakeMainWindow window{journal};
+    InstallerWorkflow workflow{window, platform};
+    std::vector<std::string> files;
+    for (const std::string& code : c.codes) files.push_back("GDFBinary_" + code + ".dll");
+    platform.existing_paths.insert("C:\\Games\\Example\\__Installer\\Touchup.exe");
+    platform.listings["C:\\Games\\Example\\GDFBinary_*.dll"] = files;
+
+    workflow.on_created();
+
+    EXPECT_EQ(window.selected, c.selected) << ::testing::PrintToString(c.codes);
+    EXPECT_EQ(window.focus, Control::install);
+  }
+}
+
+class AtADriveRoot : public InstallerWorkflowTest {
+ protected:
+  AtADriveRoot() : InstallerWorkflowTest("D:") {}
+};
+
+TEST_F(AtADriveRoot, TheInstallDirectoryIsTheDriveAndOneBackslash) {
+  start_with_codes({"zh_TW"});
+
+  EXPECT_EQ(window.install_directory, "D:\\");
+  EXPECT_EQ(window.selected, 0);
+}
+
+TEST_F(InstallerWorkflowTest, InstallWithNothingSelectedIsRefusedAndChangesNothing) {
+  start_with_codes({"en_US"});
+  journal.clear();
+
+  workflow.on_install_clicked();
+
+  EXPECT_EQ(platform.boxes.back(), (Box{messages::kChooseLanguage, messages::kErrorTitle}));
+  EXPECT_EQ(journal, std::vector<std::string>{"box " + std::string(messages::kErrorTitle)});
+  EXPECT_TRUE(platform.launches.empty());
+  EXPECT_EQ(workflow.installer_pid(), 0u);
+}
+
+TEST_F(InstallerWorkflowTest, InstallLocksTheWindowStartsTheInstallerAndStartsTheWatch) {
+  start_with_codes({"en_US", "zh_TW"});
+
+  workflow.on_install_clicked();
+
+  EXPECT_EQ(window.disabled_buttons, (std::set<Control>{Control::install, Control::Exit}));
+  EXPECT_EQ(window.captions[Control::install], messages::kInstallingCaption);
+  ASSERT_EQ(platform.launches.size(), 1u);
+  EXPECT_EQ(platform.launches[0].working_directory, "C:\\Games\\Example");
+  EXPECT_EQ(workflow.installer_pid(), 4242u);
+  EXPECT_EQ(window.timer, 5000);
+  EXPECT_EQ(platform.boxes.size(), 1u);  // the notice alone
+}
+
+TEST(InstallLaunch, PassesTheInstallerItsPathAndTheCommandLineByteForByte) {
+  const struct {
+    const char* run_directory;
+    const char* install_directory;
+    const char* code;
+    const char* application;
+    const char* command_line;
+  } cases[] = {
+      {"C:\\Games\\Example", "C:\\Games\\Example\\", "zh_TW", "C:\\Games\\Example\\__Installer\\Touchup.exe",
+       " install -locale zh_TW -installPath \"C:\\Games\\Example\\\" -autologging"},
+      // Blanks and Chinese characters go unchanged: the path as the application name alone,
+      // the directory between the quotes.
+      {"C:\\Program Files\\\xD3\xCE\xCF\xB7 A", "C:\\Program Files\\\xD3\xCE\xCF\xB7 A\\", "en_US",
+       "C:\\Program Files\\\xD3\xCE\xCF\xB7 A\\__Installer\\Touchup.exe",
+       " install -locale en_US -installPath \"C:\\Program Files\\\xD3\xCE\xCF\xB7 A\\\" -autologging"},
+      {"D:", "D:\\", "de_DE", "D:\\__Installer\\Touchup.exe",
+       " install -locale de_DE -installPath \"D:\\\" -autologging"},
+      {"C:\\G", "C:\\G\\", "", "C:\\G\\__Installer\\Touchup.exe",
+       " install -locale  -installPath \"C:\\G\\\" -autologging"},
+  };
+  for (const auto& c : cases) {
+    testing::Journal journal;
+    testing::FakePlatform platform{journal, c.run_directory};
+    testing::FakeMainWindow window{journal};
+    window.install_directory = c.install_directory;
+    window.items = {c.code};
+    window.selected = 0;
+
+    InstallerWorkflow{window, platform}.on_install_clicked();
+
+    ASSERT_EQ(platform.launches.size(), 1u);
+    EXPECT_EQ(platform.launches[0].application, c.application);
+    EXPECT_EQ(platform.launches[0].command_line, c.command_line);
+    EXPECT_EQ(platform.launches[0].working_directory, c.run_directory);
+  }
+}
+
+TEST(InstallLaunch, TheWorkedExampleIs68Bytes) {
+  testing::Journal journal;
+  testing::FakePlatform platform{journal, "C:\\Games\\Example"};
+  testing::FakeMainWindow window{journal};
+  window.install_directory = "C:\\Games\\Example\\";
+  window.items = {"zh_TW"};
+  window.selected = 0;
+
+  InstallerWorkflow{window, platform}.on_install_clicked();
+
+  EXPECT_EQ(platform.launches.at(0).command_line.size(), 68u);
+}
+
+TEST_F(InstallerWorkflowTest, AStartThatFailsIsReportedAndUnlocksTheWindow) {
+  start_with_codes({"zh_TW"});
+  platform.launch_result = {false, 0, 2};
+  journal.clear();
+
+  workflow.on_install_clicked();
+
+  EXPECT_EQ(platform.boxes.back(),
+            (Box{std::string(messages::kInstallerNotStarted) + "2", messages::kErrorTitle}));
+  EXPECT_EQ(journal, (testing::Journal{"disable install", "disable Exit", "caption install", "launch",
+                                        "box " + std::string(messages::kErrorTitle), "enable install",
+                                        "enable Exit", "caption install"}));
+  EXPECT_EQ(window.captions[Control::install], window_texts::kInstall);
+  EXPECT_TRUE(window.disabled_buttons.empty());
+  EXPECT_EQ(window.timer, 0);
+  EXPECT_EQ(workflow.installer_pid(), 0u);
+}
+
+TEST_F(InstallerWorkflowTest, TheWatchEndsTheToolOnlyOnceTheInstallerIsGone) {
+  const struct {
+    const char* situation;
+    std::vector<std::uint32_t> processes;
+    bool ends;
+  } cases[] = {
+      {"installer running", {0, 4, 4242, 77}, false},
+      {"installer is the first entry", {4242}, false},
+      {"installer gone", {0, 4, 77}, true},
+      {"no snapshot", {}, true},
+  };
+  for (const auto& c : cases) {
+    testing::Journal journal;
+    testing::FakePlatform platform{journal, "C:\\Games\\Example"};
+    testing::FakeMainWindow window{journal};
+    window.items = {"zh_TW"};
+    window.selected = 0;
+    InstallerWorkflow workflow{window, platform};
+    workflow.on_install_clicked();
+    journal.clear();
+    platform.processes = c.processes;
+
+    workflow.on_timer_tick();
+
+    if (c.ends) {
+      // The timer stops before the box, so no tick can run inside the box's loop.
+      EXPECT_EQ(journal, (testing::Journal{"timer 0", "box " + std::string(messages::kCompleteTitle), "end 0"}))
+          << c.situation;
+      EXPECT_EQ(platform.boxes.back().text, messages::kInstallationComplete);
+    } else {
+      EXPECT_TRUE(journal.empty()) << c.situation;
+      EXPECT_EQ(window.timer, 5000) << c.situation;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lexamber

@@ -1,0 +1,98 @@
+#include "workflow/installer_workflow.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/game_installer.h"
+#include "platform/platform.h"
+#include "ui/main_window_texts.h"
+#include "workflow/language_codes.h"
+#include "workflow/messages.h"
+
+namespace lexamber {
+
+bool process_exists(Platform& platform, std::uint32_t process_id) {
+  const std::vector<std::uint32_t> process_ids = platform.process_snapshot();
+  return std::find(process_ids.begin(), process_ids.end(), process_id) != process_ids.end();
+}
+
+InstallerWorkflow::InstallerWorkflow(MainWindowControls& window, Platform& platform)
+    : window_(window), platform_(platform) {}
+
+// Runs while the window is still hidden, so its boxes stand alone on the screen and an
+// end here means the window is never shown.
+void InstallerWorkflow::on_created() {
+  platform_.message_box(messages::kNotice, messages::kNoticeTitle);
+
+  const std::string& run_directory = platform_.run_directory();
+  if (!platform_.file_exists(game_installer::path_in(run_directory))) {
+    platform_.message_box(messages::kNotInGameFolder, messages::kHintTitle);
+    platform_.end_process(0);
+    return;
+  }
+
+  window_.set_install_directory_text(run_directory + "\\");
+
+  const std::vector<std::string> codes = find_language_codes(platform_);
+  for (const std::string& code : codes) window_.append_item(code);
+  if (codes.empty()) {
+    platform_.message_box(messages::kNoLanguageFound, messages::kErrorTitle);
+    return;
+  }
+
+  select_default_language();
+  window_.give_focus(Control::install);
+}
+
+// Every item is compared byte for byte, so the last exact "zh_TW" wins and "zh_tw" is
+// not the default.
+void InstallerWorkflow::select_default_language() {
+  const int count = window_.item_count();
+  for (int index = 0; index < count; ++index) {
+    if (window_.item_text(index) == kDefaultLanguageCode) window_.set_selected_index(index);
+  }
+}
+
+void InstallerWorkflow::on_install_clicked() {
+  if (window_.selected_index() < 0) {
+    platform_.message_box(messages::kChooseLanguage, messages::kErrorTitle);
+    return;
+  }
+  set_locked(true);
+
+  const std::string& run_directory = platform_.run_directory();
+  const std::string language_code = window_.item_text(window_.selected_index());
+  const LaunchResult launch = platform_.launch_process(
+      game_installer::path_in(run_directory),
+      game_installer::command_line(language_code, window_.install_directory_text()), run_directory);
+
+  // A start that failed would leave the window locked, watching for no process at all:
+  // say so and let the user choose again or leave.
+  if (!launch.started) {
+    platform_.message_box(messages::kInstallerNotStarted + std::to_string(launch.error),
+                          messages::kErrorTitle);
+    set_locked(false);
+    return;
+  }
+  installer_pid_ = launch.process_id;
+  window_.set_timer_period(kWatchPeriodMilliseconds);
+}
+
+void InstallerWorkflow::set_locked(bool locked) {
+  window_.set_disabled(Control::install, locked);
+  window_.set_disabled(Control::Exit, locked);
+  window_.set_caption(Control::install,
+                      locked ? messages::kInstallingCaption : window_texts::kInstall);
+}
+
+// The installer is known by its process identifier alone. The timer stops before the
+// box, so no second tick can run inside the box's own message loop.
+void InstallerWorkflow::on_timer_tick() {
+  if (process_exists(platform_, installer_pid_)) return;
+  window_.set_timer_period(0);
+  platform_.message_box(messages::kInstallationComplete, messages::kCompleteTitle);
+  platform_.end_process(0);
+}
+
+}  // namespace lexamber

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+#include "ui/main_window_port.h"
+
+namespace lexamber {
+
+class Platform;
+
+// How often the completion watch looks for the installer's process.
+inline constexpr int kWatchPeriodMilliseconds = 5000;
+
+// True when a process snapshot taken now holds a process with this identifier.
+bool process_exists(Platform& platform, std::uint32_t process_id);
+
+// The tool's own logic, run from the main window's events: the start-up sequence when
+// the window has been built, the install launch on a click of install, and the
+// completion watch on each tick of the timer.
+class InstallerWorkflow : public MainWindowEvents {
+ public:
+  InstallerWorkflow(MainWindowControls& window, Platform& platform);
+
+  void on_created() override;
+  void on_install_clicked() override;
+  void on_timer_tick() override;
+
+  // The process identifier of the installer started, 0 until then.
+  std::uint32_t installer_pid() const { return installer_pid_; }
+
+ private:
+  void select_default_language();
+  void set_locked(bool locked);
+
+  MainWindowControls& window_;
+  Platform& platform_;
+  std::uint32_t installer_pid_ = 0;
+};
+
+}  // namespace lexamber
