@@ -26,7 +26,9 @@ void fail_fatally(const char* text) {
   ExitProcess(static_cast<UINT>(-1));
 }
 
-Win32Platform::Win32Platform() : run_directory_(directory_of(module_path())) {
+Win32Platform::Win32Platform() : Win32Platform(directory_of(module_path())) {}
+
+Win32Platform::Win32Platform(std::string run_directory) : run_directory_(std::move(run_directory)) {
   SetCurrentDirectoryA(run_directory_.c_str());
 }
 

@@ -11,6 +11,8 @@ class Win32Platform final : public Platform {
  public:
   // Takes the run directory from the executable's path and makes it the current directory.
   Win32Platform();
+  // Runs in the directory given, as if the executable lay there.
+  explicit Win32Platform(std::string run_directory);
   ~Win32Platform() override;
   Win32Platform(const Win32Platform&) = delete;
   Win32Platform& operator=(const Win32Platform&) = delete;

@@ -140,7 +140,7 @@ bool MainWindow::create() {
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
-  for (const auto [size, icon_kind] : {std::pair{SM_CXICON, ICON_BIG}, std::pair{SM_CXSMICON, ICON_SMALL}}) {
+  for (const auto& [size, icon_kind] : {std::pair{SM_CXICON, ICON_BIG}, std::pair{SM_CXSMICON, ICON_SMALL}}) {
     const int pixels = GetSystemMetrics(size);
     const HANDLE icon = LoadImageA(instance_, "DEFAULT_ICON", IMAGE_ICON, pixels, pixels, 0);
     SendMessageA(window_, WM_SETICON, icon_kind, reinterpret_cast<LPARAM>(icon));

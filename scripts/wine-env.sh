@@ -1,0 +1,52 @@
+# Sourced by the project's scripts: a private Wine prefix under build/, the zh_CN locale
+# (so that the ANSI code page is 936 and non-ASCII names reach Windows intact) and an X
+# display: the user's where one is set and wanted, else a private Xvfb. Everything
+# started here is stopped when the calling script exits.
+
+project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export WINEPREFIX="$project_root/build/wineprefix"
+export WINEARCH=win32
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export LC_ALL=zh_CN.UTF-8
+
+xvfb_pid=""
+
+stop_wine_session() {
+  wineserver -k >/dev/null 2>&1 || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+}
+
+# Starts Xvfb on the first free display and exports DISPLAY; gives up after 20 seconds.
+start_private_display() {
+  local display_file
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 200); do
+    [[ -s $display_file ]] && break
+    sleep 0.1
+  done
+  if [[ ! -s $display_file ]]; then
+    echo "wine-env: Xvfb did not start" >&2
+    rm -f "$display_file"
+    return 1
+  fi
+  export DISPLAY=":$(head -n1 "$display_file")"
+  rm -f "$display_file"
+}
+
+# Creates the prefix once. Without a window manager Wine waits about two seconds
+# whenever a managed window is destroyed; unmanaged windows avoid that.
+prepare_prefix() {
+  [[ -f $WINEPREFIX/.lexamber-ready ]] && return 0
+  echo "wine-env: creating the Wine prefix in $WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  timeout 300 wineboot --init >/dev/null 2>&1 || { echo "wine-env: wineboot failed" >&2; return 1; }
+  timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  timeout 60 wineserver -w
+  touch "$WINEPREFIX/.lexamber-ready"
+}
+
+trap stop_wine_session EXIT
