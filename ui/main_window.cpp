@@ -86,16 +86,24 @@ void keep_one_line_high(HWND edit_box) {
   }
 }
 
-void prepare(ControlKind kind, HWND control) {
+void prepare(const ControlDescription& description, HWND control) {
   SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(gui_font()), FALSE);
-  switch (kind) {
+  switch (description.kind) {
     case ControlKind::edit_box:
       SendMessageA(control, EM_LIMITTEXT, 0, 0);
       keep_one_line_high(control);
       break;
     case ControlKind::combo_box: {
-      const LRESULT item_height = SendMessageA(control, CB_GETITEMHEIGHT, 0, 0);
-      SendMessageA(control, CB_SETITEMHEIGHT, 0, item_height + 1);
+      // The list takes LB_SETITEMHEIGHT directly on every system; Wine's combo box passes
+      // CB_SETITEMHEIGHT on to it only when the list is owner-drawn.
+      COMBOBOXINFO parts{};
+      parts.cbSize = sizeof parts;
+      GetComboBoxInfo(control, &parts);
+      const LRESULT item_height = SendMessageA(parts.hwndList, LB_GETITEMHEIGHT, 0, 0);
+      SendMessageA(parts.hwndList, LB_SETITEMHEIGHT, 0, item_height + 1);
+      // A new font makes Wine shorten the list; the size it was created with gives it back.
+      SetWindowPos(control, nullptr, 0, 0, description.width, description.height,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       break;
     }
     default:
@@ -161,7 +169,7 @@ bool MainWindow::create_controls() {
         instance_, nullptr);
     if (!handle) return false;
     controls_[static_cast<std::size_t>(control.name)] = handle;
-    prepare(control.kind, handle);
+    prepare(control, handle);
     const UINT show = control.kind == ControlKind::timer ? 0 : SWP_SHOWWINDOW;
     SetWindowPos(handle, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | show);
     above = handle;

@@ -1,0 +1,41 @@
+// Stands in for the game's installer Touchup.exe. It appends what it was given to
+// installer_log.txt beside itself, then runs until a file named "release" appears there
+// (two minutes at the most, so that no test run is left with it), and exits with 0.
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+std::string own_path() {
+  char path[MAX_PATH * 4];
+  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  return std::string(path, length);
+}
+
+std::string current_directory() {
+  char directory[MAX_PATH * 4];
+  const DWORD length = GetCurrentDirectoryA(sizeof directory, directory);
+  return std::string(directory, length);
+}
+
+bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace
+
+int main() {
+  const std::string path = own_path();
+  const std::string folder = path.substr(0, path.rfind('\\'));
+  const std::string record = "command_line=" + std::string(GetCommandLineA()) + "\n" +
+                             "working_directory=" + current_directory() + "\n" + "path=" + path + "\n";
+
+  const HANDLE log = CreateFileA((folder + "\\installer_log.txt").c_str(), FILE_APPEND_DATA, FILE_SHARE_READ,
+                                 nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  WriteFile(log, record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
+  CloseHandle(log);
+
+  const std::string release = folder + "\\release";
+  for (int waited = 0; waited < 120000 && !exists(release); waited += 50) Sleep(50);
+  return 0;
+}

@@ -1,0 +1,295 @@
+#include "tests/e2e/tool_driver.h"
+
+#include <tlhelp32.h>
+
+#include <gtest/gtest.h>
+
+#include "ui/main_window_description.h"
+
+namespace lexamber::e2e {
+namespace {
+
+constexpr char kMainWindowClass[] = "LexamberMainWindow";
+
+std::string to_code_page_936(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string result(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr, nullptr);
+  return result;
+}
+
+std::string folder_of(const std::string& path) { return path.substr(0, path.rfind('\\')); }
+
+// The built programs lie at fixed places relative to this test program.
+std::string beside_this_program(const std::string& relative_path) {
+  char path[MAX_PATH * 4];
+  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  return folder_of(std::string(path, length)) + "\\" + relative_path;
+}
+
+void copy_file(const std::string& from, const std::string& to) {
+  if (!CopyFileA(from.c_str(), to.c_str(), FALSE)) throw std::runtime_error("cannot copy " + from + " to " + to);
+}
+
+std::string read_file(const std::string& path) {
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string content(GetFileSize(file, nullptr), '\0');
+  DWORD read = 0;
+  ReadFile(file, content.data(), static_cast<DWORD>(content.size()), &read, nullptr);
+  CloseHandle(file);
+  content.resize(read);
+  return content;
+}
+
+}  // namespace
+
+// GetWindowText does not ask another process's controls for their text: WM_GETTEXT does.
+std::string window_text(HWND window) {
+  std::wstring text(static_cast<std::size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+  const LRESULT length = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(length));
+  return to_code_page_936(text);
+}
+
+std::string class_name(HWND window) {
+  char name[256];
+  return std::string(name, static_cast<std::size_t>(GetClassNameA(window, name, sizeof name)));
+}
+
+bool wait_until(const std::function<bool()>& condition, DWORD timeout) {
+  const DWORD start = GetTickCount();
+  while (!condition()) {
+    if (GetTickCount() - start > timeout) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+GameFolder::GameFolder(const std::string& name_part) : TempFolder(name_part) {
+  copy_file(beside_this_program("..\\..\\Lexamber.exe"), tool_path());
+}
+
+void GameFolder::add_installer() const {
+  make_folder("__Installer");
+  copy_file(beside_this_program("Touchup.exe"), path() + "\\__Installer\\Touchup.exe");
+}
+
+std::string GameFolder::installer_log() const { return read_file(path() + "\\__Installer\\installer_log.txt"); }
+
+void GameFolder::release_installer() const { make_file("__Installer\\release"); }
+
+ToolProcess::ToolProcess(const std::string& executable, const std::string& directory) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  std::string command_line = "\"" + executable + "\"";
+  if (!CreateProcessA(executable.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      directory.c_str(), &startup, &process_)) {
+    throw std::runtime_error("cannot start " + executable + ": error " + std::to_string(GetLastError()));
+  }
+  started_at_ = GetTickCount();
+}
+
+ToolProcess::~ToolProcess() {
+  if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+    TerminateProcess(process_.hProcess, 99);
+    WaitForSingleObject(process_.hProcess, kWaitMilliseconds);
+  }
+  CloseHandle(process_.hThread);
+  CloseHandle(process_.hProcess);
+}
+
+namespace {
+
+struct WindowSearch {
+  DWORD process_id;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK collect_window_of_process(HWND window, LPARAM context) {
+  auto* search = reinterpret_cast<WindowSearch*>(context);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == search->process_id) search->found.push_back(window);
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> ToolProcess::windows() const {
+  WindowSearch search{process_.dwProcessId, {}};
+  EnumWindows(collect_window_of_process, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::optional<MessageBoxInfo> ToolProcess::wait_for_message_box(DWORD timeout) const {
+  HWND box = nullptr;
+  wait_until(
+      [&] {
+        for (HWND window : windows()) {
+          if (class_name(window) == "#32770" && IsWindowVisible(window)) box = window;
+        }
+        return box != nullptr;
+      },
+      timeout);
+  if (!box) return std::nullopt;
+
+  MessageBoxInfo info{box, window_text(box), "", false, 0};
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    const std::string kind = class_name(child);
+    if (kind == "Button") ++info.buttons;
+    if (kind != "Static") continue;
+    // Wine keeps an icon Static even when the box has no icon; only STM_GETICON tells.
+    if (SendMessageA(child, STM_GETICON, 0, 0)) info.has_icon = true;
+    const std::string text = window_text(child);
+    if (!text.empty()) info.text = text;
+  }
+  return info;
+}
+
+bool ToolProcess::confirm(const MessageBoxInfo& box) const {
+  const HWND ok = GetDlgItem(box.window, IDOK);
+  if (!ok) return false;
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(ok, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, kWaitMilliseconds, &result);
+  return wait_until([&] { return !IsWindow(box.window) || !IsWindowVisible(box.window); });
+}
+
+void ToolProcess::expect_and_confirm(const char* title, const std::string& text) const {
+  const std::optional<MessageBoxInfo> box = wait_for_message_box();
+  ASSERT_TRUE(box) << "no message box titled " << title;
+  EXPECT_EQ(box->title, title);
+  EXPECT_EQ(box->text, text);
+  EXPECT_FALSE(box->has_icon);
+  EXPECT_EQ(box->buttons, 1);
+  ASSERT_TRUE(confirm(*box));
+}
+
+HWND ToolProcess::wait_for_main_window(DWORD timeout) const {
+  HWND main_window = nullptr;
+  wait_until(
+      [&] {
+        for (HWND window : windows()) {
+          if (class_name(window) == kMainWindowClass && IsWindowVisible(window)) main_window = window;
+        }
+        return main_window != nullptr;
+      },
+      timeout);
+  return main_window;
+}
+
+std::optional<DWORD> ToolProcess::wait_for_exit(DWORD timeout) const {
+  if (WaitForSingleObject(process_.hProcess, timeout) != WAIT_OBJECT_0) return std::nullopt;
+  DWORD exit_code = 0;
+  GetExitCodeProcess(process_.hProcess, &exit_code);
+  return exit_code;
+}
+
+HWND control(HWND main_window, Control name) { return GetDlgItem(main_window, control_id(name)); }
+
+ControlState inspect(HWND control) {
+  ControlState state;
+  state.class_name = class_name(control);
+  GetWindowRect(control, &state.bounds);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&state.bounds), 2);
+  state.style = static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE));
+  state.extended_style = static_cast<DWORD>(GetWindowLongA(control, GWL_EXSTYLE));
+  state.text = window_text(control);
+  state.enabled = IsWindowEnabled(control);
+  state.visible = IsWindowVisible(control);
+  return state;
+}
+
+std::vector<HWND> children_in_stacking_order(HWND parent) {
+  std::vector<HWND> children;
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    children.push_back(child);
+  }
+  return children;
+}
+
+std::vector<std::string> combo_items(HWND combo_box) {
+  std::vector<std::string> items;
+  const int count = static_cast<int>(SendMessageW(combo_box, CB_GETCOUNT, 0, 0));
+  for (int index = 0; index < count; ++index) {
+    std::wstring text(static_cast<std::size_t>(SendMessageW(combo_box, CB_GETLBTEXTLEN, index, 0)) + 1, L'\0');
+    const LRESULT length = SendMessageW(combo_box, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(length < 0 ? 0 : static_cast<std::size_t>(length));
+    items.push_back(to_code_page_936(text));
+  }
+  return items;
+}
+
+int combo_selection(HWND combo_box) { return static_cast<int>(SendMessageW(combo_box, CB_GETCURSEL, 0, 0)); }
+
+HWND focused_window(HWND main_window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(GetWindowThreadProcessId(main_window, nullptr), &info);
+  return info.hwndFocus;
+}
+
+namespace {
+
+INPUT key_input(WORD key, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return input;
+}
+
+INPUT mouse_input(DWORD flags, LONG x = 0, LONG y = 0) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = x;
+  input.mi.dy = y;
+  input.mi.dwFlags = flags;
+  return input;
+}
+
+}  // namespace
+
+void bring_to_front(HWND main_window) {
+  SetForegroundWindow(main_window);
+  wait_until([&] { return GetForegroundWindow() == main_window; }, 2000);
+}
+
+void press(HWND main_window, std::initializer_list<WORD> keys) {
+  bring_to_front(main_window);
+  std::vector<INPUT> inputs;
+  for (WORD key : keys) inputs.push_back(key_input(key, false));
+  for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) inputs.push_back(key_input(*key, true));
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  Sleep(150);  // let the tool take the keys before the next look at it
+}
+
+void click(HWND main_window, HWND control) {
+  bring_to_front(main_window);
+  RECT bounds;
+  GetWindowRect(control, &bounds);
+  const LONG x = ((bounds.left + bounds.right) / 2) * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  const LONG y = ((bounds.top + bounds.bottom) / 2) * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  for (INPUT input : {mouse_input(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y),
+                      mouse_input(MOUSEEVENTF_LEFTDOWN), mouse_input(MOUSEEVENTF_LEFTUP)}) {
+    SendInput(1, &input, sizeof(INPUT));
+    Sleep(50);
+  }
+  Sleep(100);
+}
+
+bool process_running(DWORD process_id) {
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  bool found = false;
+  for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry)) {
+    found = entry.th32ProcessID == process_id;
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
+}  // namespace lexamber::e2e

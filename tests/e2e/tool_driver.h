@@ -1,0 +1,103 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/win32/temp_folder.h"
+#include "ui/main_window_port.h"
+
+// Drives the real Lexamber.exe from another process, as a user would: reads its boxes
+// and controls through the Win32 API, clicks, types and waits for its end. Every wait
+// has a time-out, so that a hung tool fails its test instead of the run.
+namespace lexamber::e2e {
+
+inline constexpr DWORD kWaitMilliseconds = 10000;
+
+// Texts are read through the wide calls and given back in code page 936, the tool's own:
+// under Wine an ANSI read across processes can come back as UTF-16.
+std::string window_text(HWND window);
+std::string class_name(HWND window);
+
+// Polls every 20 ms until the condition holds; false after the time-out.
+bool wait_until(const std::function<bool()>& condition, DWORD timeout = kWaitMilliseconds);
+
+// A game folder laid out under the temporary folder, with a copy of the tool in it.
+class GameFolder : public testing::TempFolder {
+ public:
+  explicit GameFolder(const std::string& name_part = "game");
+  std::string tool_path() const { return path() + "\\Lexamber.exe"; }
+  // The stand-in installer at __Installer\Touchup.exe.
+  void add_installer() const;
+  // The stand-in's records: each start appends command_line=, working_directory= and path=.
+  std::string installer_log() const;
+  // Lets every stand-in installer in this folder end.
+  void release_installer() const;
+};
+
+struct MessageBoxInfo {
+  HWND window = nullptr;
+  std::string title;
+  std::string text;
+  bool has_icon = false;
+  int buttons = 0;
+};
+
+struct ControlState {
+  std::string class_name;
+  RECT bounds{};  // in the parent's client coordinates
+  DWORD style = 0;
+  DWORD extended_style = 0;
+  std::string text;
+  bool enabled = false;
+  bool visible = false;
+};
+
+class ToolProcess {
+ public:
+  // Starts the tool with CreateProcessA, with its folder as the current directory.
+  ToolProcess(const std::string& executable, const std::string& directory);
+  ~ToolProcess();  // ends the tool if it still runs
+  ToolProcess(const ToolProcess&) = delete;
+  ToolProcess& operator=(const ToolProcess&) = delete;
+
+  DWORD id() const { return process_.dwProcessId; }
+  DWORD started_at() const { return started_at_; }
+
+  // The tool's top-level windows, visible or not.
+  std::vector<HWND> windows() const;
+  std::optional<MessageBoxInfo> wait_for_message_box(DWORD timeout = kWaitMilliseconds) const;
+  // Clicks the box's OK button and waits until the box has gone.
+  bool confirm(const MessageBoxInfo& box) const;
+  // Waits for the box, checks its title and text, and confirms it.
+  void expect_and_confirm(const char* title, const std::string& text) const;
+  // The main window once it is visible; nullptr after the time-out.
+  HWND wait_for_main_window(DWORD timeout = kWaitMilliseconds) const;
+  std::optional<DWORD> wait_for_exit(DWORD timeout = kWaitMilliseconds) const;
+
+ private:
+  PROCESS_INFORMATION process_{};
+  DWORD started_at_ = 0;
+};
+
+HWND control(HWND main_window, Control name);
+ControlState inspect(HWND control);
+std::vector<HWND> children_in_stacking_order(HWND parent);
+std::vector<std::string> combo_items(HWND combo_box);
+int combo_selection(HWND combo_box);
+HWND focused_window(HWND main_window);
+
+// Real input: SendInput after bringing the main window to the front. The keys go down
+// in the order given and come up in the reverse order: {VK_SHIFT, VK_TAB} is Shift+Tab.
+void bring_to_front(HWND main_window);
+void press(HWND main_window, std::initializer_list<WORD> keys);
+void click(HWND main_window, HWND control);
+
+// Whether any process with this identifier exists now.
+bool process_running(DWORD process_id);
+
+}  // namespace lexamber::e2e
