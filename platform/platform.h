@@ -37,7 +37,8 @@ class Platform {
 
   // Starts a program with default startup information, creation flags 0 and no inherited
   // handles. The handles of the new process are not kept.
-  virtual LaunchResult launch_process(const std::string& application, const std::string& command_line,
+  virtual LaunchResult launch_process(const std::string& application,
+                                      const std::string& command_line,
                                       const std::string& working_directory) = 0;
 
   // The identifiers of every process that exists now; empty when no snapshot can be taken.

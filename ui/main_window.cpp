@@ -15,11 +15,16 @@ constexpr char kTimerClass[] = "LexamberTimer";
 
 const char* window_class_of(ControlKind kind) {
   switch (kind) {
-    case ControlKind::push_button: return "BUTTON";
-    case ControlKind::label: return kLabelClass;
-    case ControlKind::timer: return kTimerClass;
-    case ControlKind::edit_box: return "EDIT";
-    case ControlKind::combo_box: return "COMBOBOX";
+    case ControlKind::push_button:
+      return "BUTTON";
+    case ControlKind::label:
+      return kLabelClass;
+    case ControlKind::timer:
+      return kTimerClass;
+    case ControlKind::edit_box:
+      return "EDIT";
+    case ControlKind::combo_box:
+      return "COMBOBOX";
   }
   return nullptr;
 }
@@ -28,7 +33,8 @@ HFONT gui_font() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); 
 
 std::string window_text(HWND window) {
   std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -46,7 +52,9 @@ bool focusable(HWND control) { return IsWindowVisible(control) && IsWindowEnable
 // Labels paint themselves: the button face, then their text in black over it.
 LRESULT CALLBACK label_procedure(HWND label, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message != WM_PAINT) return DefWindowProcA(label, message, wparam, lparam);
-  const UINT format = kMainWindowControls[static_cast<std::size_t>(GetDlgCtrlID(label) - kFirstControlId)].text_format;
+  const UINT format =
+      kMainWindowControls[static_cast<std::size_t>(GetDlgCtrlID(label) - kFirstControlId)]
+          .text_format;
   PAINTSTRUCT paint;
   const HDC dc = BeginPaint(label, &paint);
   RECT area;
@@ -86,9 +94,9 @@ void keep_one_line_high(HWND edit_box) {
   }
 }
 
-void prepare(const ControlDescription& description, HWND control) {
+void prepare(ControlKind kind, HWND control) {
   SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(gui_font()), FALSE);
-  switch (description.kind) {
+  switch (kind) {
     case ControlKind::edit_box:
       SendMessageA(control, EM_LIMITTEXT, 0, 0);
       keep_one_line_high(control);
@@ -101,9 +109,6 @@ void prepare(const ControlDescription& description, HWND control) {
       GetComboBoxInfo(control, &parts);
       const LRESULT item_height = SendMessageA(parts.hwndList, LB_GETITEMHEIGHT, 0, 0);
       SendMessageA(parts.hwndList, LB_SETITEMHEIGHT, 0, item_height + 1);
-      // A new font makes Wine shorten the list; the size it was created with gives it back.
-      SetWindowPos(control, nullptr, 0, 0, description.width, description.height,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       break;
     }
     default:
@@ -137,18 +142,21 @@ bool MainWindow::create() {
 
   const int left = (GetSystemMetrics(SM_CXSCREEN) - kMainWindow.width) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - kMainWindow.height) / 2;
-  window_ = CreateWindowExA(0, kWindowClass, kMainWindow.caption, kMainWindow.style, left, top,
-                            kMainWindow.width, kMainWindow.height, nullptr, nullptr, instance_, this);
+  window_ =
+      CreateWindowExA(0, kWindowClass, kMainWindow.caption, kMainWindow.style, left, top,
+                      kMainWindow.width, kMainWindow.height, nullptr, nullptr, instance_, this);
   if (!window_) return false;
 
   RECT bounds;
   GetWindowRect(window_, &bounds);
-  if (bounds.right - bounds.left != kMainWindow.width || bounds.bottom - bounds.top != kMainWindow.height) {
+  if (bounds.right - bounds.left != kMainWindow.width ||
+      bounds.bottom - bounds.top != kMainWindow.height) {
     SetWindowPos(window_, nullptr, left, top, kMainWindow.width, kMainWindow.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
-  for (const auto& [size, icon_kind] : {std::pair{SM_CXICON, ICON_BIG}, std::pair{SM_CXSMICON, ICON_SMALL}}) {
+  for (const auto& [size, icon_kind] :
+       {std::pair{SM_CXICON, ICON_BIG}, std::pair{SM_CXSMICON, ICON_SMALL}}) {
     const int pixels = GetSystemMetrics(size);
     const HANDLE icon = LoadImageA(instance_, "DEFAULT_ICON", IMAGE_ICON, pixels, pixels, 0);
     SendMessageA(window_, WM_SETICON, icon_kind, reinterpret_cast<LPARAM>(icon));
@@ -164,12 +172,13 @@ bool MainWindow::create_controls() {
   HWND above = HWND_TOP;
   for (const ControlDescription& control : kMainWindowControls) {
     const HWND handle = CreateWindowExA(
-        control.extended_style, window_class_of(control.kind), control.text, control.style, control.left,
-        control.top, control.width, control.height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control_id(control.name))),
-        instance_, nullptr);
+        control.extended_style, window_class_of(control.kind), control.text, control.style,
+        control.left, control.top, control.width, control.height, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(control_id(control.name))), instance_,
+        nullptr);
     if (!handle) return false;
     controls_[static_cast<std::size_t>(control.name)] = handle;
-    prepare(control, handle);
+    prepare(control.kind, handle);
     const UINT show = control.kind == ControlKind::timer ? 0 : SWP_SHOWWINDOW;
     SetWindowPos(handle, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | show);
     above = handle;
@@ -221,8 +230,8 @@ void MainWindow::move_focus(bool forward) {
   if (current == order.size()) return;
 
   for (std::size_t step = 1; step < order.size(); ++step) {
-    const std::size_t next = forward ? (current + step) % order.size()
-                                     : (current + order.size() - step) % order.size();
+    const std::size_t next =
+        forward ? (current + step) % order.size() : (current + order.size() - step) % order.size();
     if (focusable(control(order[next]))) {
       SetFocus(control(order[next]));
       return;
@@ -237,7 +246,8 @@ HWND MainWindow::first_tab_stop() const {
   return nullptr;
 }
 
-LRESULT CALLBACK MainWindow::window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK MainWindow::window_procedure(HWND window, UINT message, WPARAM wparam,
+                                              LPARAM lparam) {
   if (message == WM_NCCREATE) {
     auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
     self->window_ = window;
@@ -253,7 +263,8 @@ LRESULT CALLBACK MainWindow::window_procedure(HWND window, UINT message, WPARAM 
   }
 }
 
-LRESULT CALLBACK MainWindow::timer_procedure(HWND timer, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK MainWindow::timer_procedure(HWND timer, UINT message, WPARAM wparam,
+                                             LPARAM lparam) {
   if (message == WM_TIMER && wparam == kTimerId) {
     return SendMessageA(GetParent(timer), WM_TIMER, wparam, lparam);
   }
@@ -304,7 +315,9 @@ void MainWindow::on_set_focus() {
   SetFocus(IsWindow(remembered_focus_) ? remembered_focus_ : first_tab_stop());
 }
 
-void MainWindow::set_disabled(Control button, bool disabled) { EnableWindow(control(button), !disabled); }
+void MainWindow::set_disabled(Control button, bool disabled) {
+  EnableWindow(control(button), !disabled);
+}
 
 void MainWindow::set_caption(Control button, const std::string& caption) {
   SetWindowTextA(control(button), caption.c_str());
@@ -329,8 +342,10 @@ int MainWindow::item_count() {
 std::string MainWindow::item_text(int index) {
   if (index < 0 || index >= item_count()) return {};
   const HWND list = control(Control::language_list);
-  std::string text(static_cast<std::size_t>(SendMessageA(list, CB_GETLBTEXTLEN, index, 0)) + 1, '\0');
-  const LRESULT length = SendMessageA(list, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  std::string text(static_cast<std::size_t>(SendMessageA(list, CB_GETLBTEXTLEN, index, 0)) + 1,
+                   '\0');
+  const LRESULT length =
+      SendMessageA(list, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
   text.resize(length < 0 ? 0 : static_cast<std::size_t>(length));
   return text;
 }

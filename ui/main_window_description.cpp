@@ -6,7 +6,8 @@ namespace lexamber {
 namespace {
 
 constexpr DWORD kChild = WS_CHILD | WS_CLIPSIBLINGS;
-constexpr DWORD kButton = kChild | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE;
+constexpr DWORD kButton =
+    kChild | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE;
 constexpr UINT kOneLineLabel = DT_NOCLIP | DT_LEFT | DT_SINGLELINE | DT_VCENTER;
 constexpr UINT kWrappedLabel = DT_NOCLIP | DT_LEFT | DT_WORDBREAK;
 
@@ -21,12 +22,12 @@ const std::array<ControlDescription, 8> kMainWindowControls = {{
     {Control::Text3, ControlKind::label, 56, 64, 273, 14, kChild, 0, window_texts::kPurpose,
      kWrappedLabel},
     {Control::timer, ControlKind::timer, 0, 0, 0, 0, kChild, 0, "", 0},
-    {Control::install, ControlKind::push_button, 204, 31, 72, 24, kButton, 0, window_texts::kInstall,
-     0},
+    {Control::install, ControlKind::push_button, 204, 31, 72, 24, kButton, 0,
+     window_texts::kInstall, 0},
     {Control::Ins_dir, ControlKind::edit_box, 85, 7, 251, 20,
      kChild | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, WS_EX_CLIENTEDGE, "", 0},
-    {Control::Text2, ControlKind::label, 6, 6, 80, 24, kChild, 0, window_texts::kInstallDirectoryLabel,
-     kOneLineLabel},
+    {Control::Text2, ControlKind::label, 6, 6, 80, 24, kChild, 0,
+     window_texts::kInstallDirectoryLabel, kOneLineLabel},
     {Control::language_list, ControlKind::combo_box, 85, 35, 112, 160,
      kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_AUTOHSCROLL, 0, "", 0},
     {Control::Text1, ControlKind::label, 5, 35, 80, 24, kChild, 0, window_texts::kLanguageLabel,

@@ -17,7 +17,9 @@ constexpr std::array<std::string_view, 4> kMarkers = {"GDFBinary_", "_64.dll", "
 constexpr std::array<std::string_view, 3> kLanguageSources = {
     "\\GDFBinary_*.dll", "\\__Installer\\GDFBinary_*.dll", "\\Support\\eula\\*_eula.rtf"};
 
-char ascii_lower(char byte) { return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte; }
+char ascii_lower(char byte) {
+  return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+}
 
 bool marker_at(const std::string& text, std::size_t position, std::string_view marker) {
   for (std::size_t offset = 0; offset < marker.size(); ++offset) {

@@ -1,6 +1,7 @@
 #pragma once
 
-// The texts of the tool's message boxes, as code page 936 bytes; the UTF-8 reading stands beside each.
+// The texts of the tool's message boxes, as code page 936 bytes; the UTF-8 reading stands beside
+// each.
 namespace lexamber::messages {
 
 // 注意
@@ -45,6 +46,7 @@ inline constexpr char kInstallationComplete[] =
 // 内存不足
 inline constexpr char kOutOfMemory[] = "\xC4\xDA\xB4\xE6\xB2\xBB\xD7\xE3";
 // 无法创建主窗口
-inline constexpr char kWindowNotBuilt[] = "\xCE\xDE\xB7\xA8\xB4\xB4\xBD\xA8\xD6\xF7\xB4\xB0\xBF\xDA";
+inline constexpr char kWindowNotBuilt[] =
+    "\xCE\xDE\xB7\xA8\xB4\xB4\xBD\xA8\xD6\xF7\xB4\xB0\xBF\xDA";
 
 }  // namespace lexamber::messages

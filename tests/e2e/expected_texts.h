@@ -20,7 +20,8 @@ inline std::string gbk(const char* utf8) {
 }
 
 inline const std::string kNoticeTitle = gbk("注意");
-inline const std::string kNotice = gbk("部分游戏从Origin下载会自动删除多语言文件,建议下载离线包解压后使用本工具安装!");
+inline const std::string kNotice =
+    gbk("部分游戏从Origin下载会自动删除多语言文件,建议下载离线包解压后使用本工具安装!");
 inline const std::string kHintTitle = gbk("提示");
 inline const std::string kNotInGameFolder = gbk("请将程序存放于游戏目录下!");
 inline const std::string kErrorTitle = gbk("错误");

@@ -10,7 +10,8 @@ namespace {
 class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    module = LoadLibraryExA(folder.tool_path().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    module = LoadLibraryExA(folder.tool_path().c_str(), nullptr,
+                            LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_TRUE(module);
   }
   void TearDown() override { FreeLibrary(module); }
@@ -24,7 +25,8 @@ class ResourcesTest : public ::testing::Test {
     char* value = nullptr;
     UINT length = 0;
     const std::string path = std::string("\\StringFileInfo\\080404B0\\") + key;
-    if (!VerQueryValueA(version.data(), path.c_str(), reinterpret_cast<void**>(&value), &length)) return "<none>";
+    if (!VerQueryValueA(version.data(), path.c_str(), reinterpret_cast<void**>(&value), &length))
+      return "<none>";
     return value;
   }
 
@@ -34,17 +36,19 @@ class ResourcesTest : public ::testing::Test {
 };
 
 TEST_F(ResourcesTest, TheManifestAsksForAdministratorRightsAndCommonControls6AndNothingElse) {
-  const HRSRC manifest = FindResourceExA(module, RT_MANIFEST, MAKEINTRESOURCEA(1), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
+  const HRSRC manifest = FindResourceExA(module, RT_MANIFEST, MAKEINTRESOURCEA(1),
+                                         MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
   ASSERT_TRUE(manifest);
   const std::string text = resource_bytes(manifest);
 
-  for (const char* part : {
-           "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\">",
-           "processorArchitecture=\"x86\"", "version=\"5.2.0.0\"", "type=\"win32\"",
-           "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\" processorArchitecture=\"x86\" "
-           "publicKeyToken=\"6595b64144ccf1df\" language=\"*\"",
-           "<trustInfo xmlns=\"urn:schemas-microsoft-com:asm.v3\">",
-           "<requestedExecutionLevel level=\"requireAdministrator\" uiAccess=\"false\"/>"}) {
+  for (const char* part :
+       {"<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\">",
+        "processorArchitecture=\"x86\"", "version=\"5.2.0.0\"", "type=\"win32\"",
+        "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\" "
+        "processorArchitecture=\"x86\" "
+        "publicKeyToken=\"6595b64144ccf1df\" language=\"*\"",
+        "<trustInfo xmlns=\"urn:schemas-microsoft-com:asm.v3\">",
+        "<requestedExecutionLevel level=\"requireAdministrator\" uiAccess=\"false\"/>"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part;
   }
   for (const char* absent : {"dpiAware", "dpiAwareness", "supportedOS", "compatibility"}) {
@@ -56,7 +60,8 @@ TEST_F(ResourcesTest, TheVersionBlockIsChineseWithTheToolsNamesAndVersion) {
   EXPECT_TRUE(FindResourceExA(module, RT_VERSION, MAKEINTRESOURCEA(1), 2052));
   version.resize(GetFileVersionInfoSizeA(folder.tool_path().c_str(), nullptr));
   ASSERT_FALSE(version.empty());
-  ASSERT_TRUE(GetFileVersionInfoA(folder.tool_path().c_str(), 0, static_cast<DWORD>(version.size()), version.data()));
+  ASSERT_TRUE(GetFileVersionInfoA(folder.tool_path().c_str(), 0, static_cast<DWORD>(version.size()),
+                                  version.data()));
 
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT length = 0;
@@ -72,7 +77,8 @@ TEST_F(ResourcesTest, TheVersionBlockIsChineseWithTheToolsNamesAndVersion) {
   EXPECT_EQ(fixed->dwFileDateMS | fixed->dwFileDateLS, 0u);
 
   WORD* translation = nullptr;
-  ASSERT_TRUE(VerQueryValueA(version.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
+  ASSERT_TRUE(VerQueryValueA(version.data(), "\\VarFileInfo\\Translation",
+                             reinterpret_cast<void**>(&translation), &length));
   ASSERT_EQ(length, 4u);
   EXPECT_EQ(translation[0], 0x0804);
   EXPECT_EQ(translation[1], 0x04B0);
@@ -111,8 +117,9 @@ TEST_F(ResourcesTest, TheIconGroupHoldsOne256PixelImageAt32Bits) {
 
   const HRSRC image = FindResourceA(module, MAKEINTRESOURCEA(header->entries[0].id), RT_ICON);
   ASSERT_TRUE(image);
-  const HICON icon = CreateIconFromResourceEx(reinterpret_cast<BYTE*>(const_cast<char*>(resource_bytes(image).data())),
-                                              SizeofResource(module, image), TRUE, 0x00030000, 256, 256, 0);
+  const HICON icon = CreateIconFromResourceEx(
+      reinterpret_cast<BYTE*>(const_cast<char*>(resource_bytes(image).data())),
+      SizeofResource(module, image), TRUE, 0x00030000, 256, 256, 0);
   ASSERT_TRUE(icon);
   ICONINFO info{};
   ASSERT_TRUE(GetIconInfo(icon, &info));

@@ -19,7 +19,9 @@ std::string current_directory() {
   return std::string(directory, length);
 }
 
-bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 }  // namespace
 
@@ -27,10 +29,12 @@ int main() {
   const std::string path = own_path();
   const std::string folder = path.substr(0, path.rfind('\\'));
   const std::string record = "command_line=" + std::string(GetCommandLineA()) + "\n" +
-                             "working_directory=" + current_directory() + "\n" + "path=" + path + "\n";
+                             "working_directory=" + current_directory() + "\n" + "path=" + path +
+                             "\n";
 
-  const HANDLE log = CreateFileA((folder + "\\installer_log.txt").c_str(), FILE_APPEND_DATA, FILE_SHARE_READ,
-                                 nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE log =
+      CreateFileA((folder + "\\installer_log.txt").c_str(), FILE_APPEND_DATA, FILE_SHARE_READ,
+                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   DWORD written = 0;
   WriteFile(log, record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
   CloseHandle(log);

@@ -13,9 +13,11 @@ constexpr char kMainWindowClass[] = "LexamberMainWindow";
 
 std::string to_code_page_936(const std::wstring& text) {
   if (text.empty()) return {};
-  const int size = WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  const int size = WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                       0, nullptr, nullptr);
   std::string result(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr, nullptr);
+  WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), result.data(), size,
+                      nullptr, nullptr);
   return result;
 }
 
@@ -29,12 +31,13 @@ std::string beside_this_program(const std::string& relative_path) {
 }
 
 void copy_file(const std::string& from, const std::string& to) {
-  if (!CopyFileA(from.c_str(), to.c_str(), FALSE)) throw std::runtime_error("cannot copy " + from + " to " + to);
+  if (!CopyFileA(from.c_str(), to.c_str(), FALSE))
+    throw std::runtime_error("cannot copy " + from + " to " + to);
 }
 
 std::string read_file(const std::string& path) {
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {};
   std::string content(GetFileSize(file, nullptr), '\0');
   DWORD read = 0;
@@ -48,8 +51,10 @@ std::string read_file(const std::string& path) {
 
 // GetWindowText does not ask another process's controls for their text: WM_GETTEXT does.
 std::string window_text(HWND window) {
-  std::wstring text(static_cast<std::size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
-  const LRESULT length = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  std::wstring text(static_cast<std::size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) + 1,
+                    L'\0');
+  const LRESULT length =
+      SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(length));
   return to_code_page_936(text);
 }
@@ -77,7 +82,9 @@ void GameFolder::add_installer() const {
   copy_file(beside_this_program("Touchup.exe"), path() + "\\__Installer\\Touchup.exe");
 }
 
-std::string GameFolder::installer_log() const { return read_file(path() + "\\__Installer\\installer_log.txt"); }
+std::string GameFolder::installer_log() const {
+  return read_file(path() + "\\__Installer\\installer_log.txt");
+}
 
 void GameFolder::release_installer() const { make_file("__Installer\\release"); }
 
@@ -87,7 +94,8 @@ ToolProcess::ToolProcess(const std::string& executable, const std::string& direc
   std::string command_line = "\"" + executable + "\"";
   if (!CreateProcessA(executable.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       directory.c_str(), &startup, &process_)) {
-    throw std::runtime_error("cannot start " + executable + ": error " + std::to_string(GetLastError()));
+    throw std::runtime_error("cannot start " + executable + ": error " +
+                             std::to_string(GetLastError()));
   }
   started_at_ = GetTickCount();
 }
@@ -172,7 +180,8 @@ HWND ToolProcess::wait_for_main_window(DWORD timeout) const {
   wait_until(
       [&] {
         for (HWND window : windows()) {
-          if (class_name(window) == kMainWindowClass && IsWindowVisible(window)) main_window = window;
+          if (class_name(window) == kMainWindowClass && IsWindowVisible(window))
+            main_window = window;
         }
         return main_window != nullptr;
       },
@@ -214,15 +223,19 @@ std::vector<std::string> combo_items(HWND combo_box) {
   std::vector<std::string> items;
   const int count = static_cast<int>(SendMessageW(combo_box, CB_GETCOUNT, 0, 0));
   for (int index = 0; index < count; ++index) {
-    std::wstring text(static_cast<std::size_t>(SendMessageW(combo_box, CB_GETLBTEXTLEN, index, 0)) + 1, L'\0');
-    const LRESULT length = SendMessageW(combo_box, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+    std::wstring text(
+        static_cast<std::size_t>(SendMessageW(combo_box, CB_GETLBTEXTLEN, index, 0)) + 1, L'\0');
+    const LRESULT length =
+        SendMessageW(combo_box, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
     text.resize(length < 0 ? 0 : static_cast<std::size_t>(length));
     items.push_back(to_code_page_936(text));
   }
   return items;
 }
 
-int combo_selection(HWND combo_box) { return static_cast<int>(SendMessageW(combo_box, CB_GETCURSEL, 0, 0)); }
+int combo_selection(HWND combo_box) {
+  return static_cast<int>(SendMessageW(combo_box, CB_GETCURSEL, 0, 0));
+}
 
 HWND focused_window(HWND main_window) {
   GUITHREADINFO info{};
@@ -261,7 +274,8 @@ void press(HWND main_window, std::initializer_list<WORD> keys) {
   bring_to_front(main_window);
   std::vector<INPUT> inputs;
   for (WORD key : keys) inputs.push_back(key_input(key, false));
-  for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) inputs.push_back(key_input(*key, true));
+  for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
+    inputs.push_back(key_input(*key, true));
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
   Sleep(150);  // let the tool take the keys before the next look at it
 }
@@ -285,7 +299,8 @@ bool process_running(DWORD process_id) {
   PROCESSENTRY32 entry{};
   entry.dwSize = sizeof entry;
   bool found = false;
-  for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry)) {
+  for (BOOL more = Process32First(snapshot, &entry); more && !found;
+       more = Process32Next(snapshot, &entry)) {
     found = entry.th32ProcessID == process_id;
   }
   CloseHandle(snapshot);

@@ -110,10 +110,13 @@ class FakeMainWindow final : public MainWindowControls {
   }
   int item_count() override { return static_cast<int>(items.size()); }
   std::string item_text(int index) override {
-    return index < 0 || index >= item_count() ? std::string() : items[static_cast<std::size_t>(index)];
+    return index < 0 || index >= item_count() ? std::string()
+                                              : items[static_cast<std::size_t>(index)];
   }
   int selected_index() override { return selected; }
-  void set_selected_index(int index) override { selected = std::max(-1, std::min(index, item_count() - 1)); }
+  void set_selected_index(int index) override {
+    selected = std::max(-1, std::min(index, item_count() - 1));
+  }
   void set_timer_period(int milliseconds) override {
     timer = std::max(0, milliseconds);
     journal_.push_back("timer " + std::to_string(timer));
@@ -130,7 +133,9 @@ class FakeMainWindow final : public MainWindowControls {
   std::optional<Control> focus;
 
  private:
-  static const char* name_of(Control button) { return button == Control::install ? "install" : "Exit"; }
+  static const char* name_of(Control button) {
+    return button == Control::install ? "install" : "Exit";
+  }
   Journal& journal_;
 };
 

@@ -13,6 +13,13 @@ using Box = testing::FakePlatform::Box;
 
 const Box kNoticeBox{messages::kNotice, messages::kNoticeTitle};
 
+std::vector<std::string> language_files_for(const std::vector<std::string>& codes) {
+  std::vector<std::string> files;
+  files.reserve(codes.size());
+  for (const std::string& code : codes) files.push_back("GDFBinary_" + code + ".dll");
+  return files;
+}
+
 class InstallerWorkflowTest : public ::testing::Test {
  protected:
   explicit InstallerWorkflowTest(const std::string& run_directory = "C:\\Games\\Example")
@@ -24,10 +31,8 @@ class InstallerWorkflowTest : public ::testing::Test {
     platform.listings[platform.run_directory() + "\\GDFBinary_*.dll"] = std::move(language_files);
   }
 
-  void start_with_codes(std::vector<std::string> codes) {
-    std::vector<std::string> files;
-    for (const std::string& code : codes) files.push_back("GDFBinary_" + code + ".dll");
-    lay_out_game_folder(files);
+  void start_with_codes(const std::vector<std::string>& codes) {
+    lay_out_game_folder(language_files_for(codes));
     workflow.on_created();
   }
 
@@ -40,7 +45,8 @@ class InstallerWorkflowTest : public ::testing::Test {
 TEST_F(InstallerWorkflowTest, OutsideAGameFolderTheNoticeAndTheHintEndTheToolWithZero) {
   workflow.on_created();
 
-  EXPECT_EQ(platform.boxes, (std::vector<Box>{kNoticeBox, {messages::kNotInGameFolder, messages::kHintTitle}}));
+  EXPECT_EQ(platform.boxes,
+            (std::vector<Box>{kNoticeBox, {messages::kNotInGameFolder, messages::kHintTitle}}));
   EXPECT_EQ(platform.ended_with, 0);
   EXPECT_EQ(window.install_directory, "");
   EXPECT_FALSE(window.focus.has_value());
@@ -59,7 +65,8 @@ TEST_F(InstallerWorkflowTest, WithoutLanguageFilesTheErrorLeavesAnEmptyListAndNo
   EXPECT_FALSE(window.focus.has_value());
 }
 
-TEST_F(InstallerWorkflowTest, InAGameFolderTheDirectoryAndEveryCodeFoundAreShownAndInstallHasTheFocus) {
+TEST_F(InstallerWorkflowTest,
+       InAGameFolderTheDirectoryAndEveryCodeFoundAreShownAndInstallHasTheFocus) {
   start_with_codes({"en_US", "", "de_DE", "en_US"});
 
   EXPECT_EQ(platform.boxes, std::vector<Box>{kNoticeBox});
@@ -85,10 +92,8 @@ TEST_F(InstallerWorkflowTest, TheLastExactZhTwIsTheDefaultSelection) {
     testing::FakePlatform platform{journal, "C:\\Games\\Example"};
     testing::FakeMainWindow window{journal};
     InstallerWorkflow workflow{window, platform};
-    std::vector<std::string> files;
-    for (const std::string& code : c.codes) files.push_back("GDFBinary_" + code + ".dll");
     platform.existing_paths.insert("C:\\Games\\Example\\__Installer\\Touchup.exe");
-    platform.listings["C:\\Games\\Example\\GDFBinary_*.dll"] = files;
+    platform.listings["C:\\Games\\Example\\GDFBinary_*.dll"] = language_files_for(c.codes);
 
     workflow.on_created();
 
@@ -143,13 +148,15 @@ TEST(InstallLaunch, PassesTheInstallerItsPathAndTheCommandLineByteForByte) {
     const char* application;
     const char* command_line;
   } cases[] = {
-      {"C:\\Games\\Example", "C:\\Games\\Example\\", "zh_TW", "C:\\Games\\Example\\__Installer\\Touchup.exe",
+      {"C:\\Games\\Example", "C:\\Games\\Example\\", "zh_TW",
+       "C:\\Games\\Example\\__Installer\\Touchup.exe",
        " install -locale zh_TW -installPath \"C:\\Games\\Example\\\" -autologging"},
       // Blanks and Chinese characters go unchanged: the path as the application name alone,
       // the directory between the quotes.
       {"C:\\Program Files\\\xD3\xCE\xCF\xB7 A", "C:\\Program Files\\\xD3\xCE\xCF\xB7 A\\", "en_US",
        "C:\\Program Files\\\xD3\xCE\xCF\xB7 A\\__Installer\\Touchup.exe",
-       " install -locale en_US -installPath \"C:\\Program Files\\\xD3\xCE\xCF\xB7 A\\\" -autologging"},
+       " install -locale en_US -installPath \"C:\\Program Files\\\xD3\xCE\xCF\xB7 A\\\" "
+       "-autologging"},
       {"D:", "D:\\", "de_DE", "D:\\__Installer\\Touchup.exe",
        " install -locale de_DE -installPath \"D:\\\" -autologging"},
       {"C:\\G", "C:\\G\\", "", "C:\\G\\__Installer\\Touchup.exe",
@@ -194,9 +201,9 @@ TEST_F(InstallerWorkflowTest, AStartThatFailsIsReportedAndUnlocksTheWindow) {
 
   EXPECT_EQ(platform.boxes.back(),
             (Box{std::string(messages::kInstallerNotStarted) + "2", messages::kErrorTitle}));
-  EXPECT_EQ(journal, (testing::Journal{"disable install", "disable Exit", "caption install", "launch",
-                                        "box " + std::string(messages::kErrorTitle), "enable install",
-                                        "enable Exit", "caption install"}));
+  EXPECT_EQ(journal, (testing::Journal{"disable install", "disable Exit", "caption install",
+                                       "launch", "box " + std::string(messages::kErrorTitle),
+                                       "enable install", "enable Exit", "caption install"}));
   EXPECT_EQ(window.captions[Control::install], window_texts::kInstall);
   EXPECT_TRUE(window.disabled_buttons.empty());
   EXPECT_EQ(window.timer, 0);
@@ -229,7 +236,8 @@ TEST_F(InstallerWorkflowTest, TheWatchEndsTheToolOnlyOnceTheInstallerIsGone) {
 
     if (c.ends) {
       // The timer stops before the box, so no tick can run inside the box's loop.
-      EXPECT_EQ(journal, (testing::Journal{"timer 0", "box " + std::string(messages::kCompleteTitle), "end 0"}))
+      EXPECT_EQ(journal, (testing::Journal{
+                             "timer 0", "box " + std::string(messages::kCompleteTitle), "end 0"}))
           << c.situation;
       EXPECT_EQ(platform.boxes.back().text, messages::kInstallationComplete);
     } else {

@@ -27,7 +27,10 @@ TEST(LanguageCodeOf, RemovesEveryMarkerInOrderIgnoringAsciiCase) {
       {"a.dllb", "ab"},
       {"GDFBinary_x_eula.rtf.dll", "x"},
       // The trailing byte 0x5F of a double-byte character is not the start of "_64.dll".
-      {"GDFBinary_\x81\x5F" "64.dll", "\x81\x5F" "64"},
+      {"GDFBinary_\x81\x5F"
+       "64.dll",
+       "\x81\x5F"
+       "64"},
       // Double-byte letters keep their bytes; only A to Z fold.
       {"GDFBinary_\xD6\xD0\xCE\xC4.dll", "\xD6\xD0\xCE\xC4"},
       // A lone byte from 0x80 up takes the next byte with it, so ".DLL" loses its dot.
@@ -67,8 +70,9 @@ TEST_F(FindLanguageCodes, FallsThroughToTheEulaFolder) {
 }
 
 TEST_F(FindLanguageCodes, KeepsTheListingOrderDuplicatesAndEmptyCodes) {
-  platform.listings[kInstallerSource] = {"GDFBinary_zh_TW.dll", "GDFBinary_.dll", "GDFBinary_en_US.dll",
-                                         "GDFBinary_en_US_64.dll", "GDFBinary_zh_TW_64.dll"};
+  platform.listings[kInstallerSource] = {"GDFBinary_zh_TW.dll", "GDFBinary_.dll",
+                                         "GDFBinary_en_US.dll", "GDFBinary_en_US_64.dll",
+                                         "GDFBinary_zh_TW_64.dll"};
 
   EXPECT_EQ(find_language_codes(platform),
             (std::vector<std::string>{"zh_TW", "", "en_US", "en_US", "zh_TW"}));

@@ -12,7 +12,8 @@ TEST(DirectoryOf, CutsAtTheLastBackslashThatIsNotATrailingByte) {
   } cases[] = {
       {"C:\\Games\\Example\\Lexamber.exe", "C:\\Games\\Example"},
       {"D:\\Lexamber.exe", "D:"},
-      {"C:\\Program Files\\\xD3\xCE\xCF\xB7 A\\Lexamber.exe", "C:\\Program Files\\\xD3\xCE\xCF\xB7 A"},
+      {"C:\\Program Files\\\xD3\xCE\xCF\xB7 A\\Lexamber.exe",
+       "C:\\Program Files\\\xD3\xCE\xCF\xB7 A"},
       // 0x955C is one double-byte character whose second byte is the byte of a backslash.
       {"C:\\Games\\\x95\x5C\\Lexamber.exe", "C:\\Games\\\x95\x5C"},
       {"C:\\Games\\\x95\x5CLexamber.exe", "C:\\Games"},

@@ -54,10 +54,12 @@ TEST(Win32Platform, ListingGivesBareFileNamesOfEveryAttributeButNoFolders) {
   Win32Platform platform(folder.path());
 
   std::set<std::string> names;
-  for (auto name = platform.first_listed(folder.path() + "\\GDFBinary_*.dll"); name; name = platform.next_listed()) {
+  for (auto name = platform.first_listed(folder.path() + "\\GDFBinary_*.dll"); name;
+       name = platform.next_listed()) {
     EXPECT_TRUE(names.insert(*name).second) << *name;
   }
-  EXPECT_EQ(names, (std::set<std::string>{"GDFBinary_a.dll", "GDFBinary_b.dll", "GDFBinary_c.dll"}));
+  EXPECT_EQ(names,
+            (std::set<std::string>{"GDFBinary_a.dll", "GDFBinary_b.dll", "GDFBinary_c.dll"}));
   // Once the entries have run out, the search is closed and stays without entries.
   EXPECT_FALSE(platform.next_listed());
   EXPECT_FALSE(platform.next_listed());
@@ -152,8 +154,8 @@ TEST(Win32Platform, TheSnapshotHoldsThisProcessAndALaunchedOneUntilItEnds) {
 
   char system[MAX_PATH];
   GetSystemDirectoryA(system, MAX_PATH);
-  const LaunchResult launch =
-      platform.launch_process(std::string(system) + "\\cmd.exe", " /c ping -n 2 127.0.0.1 >nul", folder.path());
+  const LaunchResult launch = platform.launch_process(
+      std::string(system) + "\\cmd.exe", " /c ping -n 2 127.0.0.1 >nul", folder.path());
   ASSERT_TRUE(launch.started);
   EXPECT_TRUE(in_snapshot(platform, launch.process_id));
 
@@ -167,7 +169,8 @@ TEST(Win32Platform, AFailedLaunchGivesTheSystemsErrorCode) {
   folder.make_folder("__Installer\\Touchup.exe");
   Win32Platform platform(folder.path());
 
-  const LaunchResult missing = platform.launch_process(folder.path() + "\\missing.exe", " x", folder.path());
+  const LaunchResult missing =
+      platform.launch_process(folder.path() + "\\missing.exe", " x", folder.path());
   EXPECT_FALSE(missing.started);
   EXPECT_EQ(missing.error, static_cast<std::uint32_t>(ERROR_FILE_NOT_FOUND));
 

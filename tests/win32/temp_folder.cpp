@@ -32,7 +32,8 @@ std::string TempFolder::make_folder(const std::string& relative_path) const {
 std::string TempFolder::make_file(const std::string& relative_path, DWORD attributes) const {
   const std::string full = path_ + "\\" + relative_path;
   if (full.rfind('\\') > path_.size()) make_folder(parent_of(full).substr(path_.size() + 1));
-  const HANDLE file = CreateFileA(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr);
+  const HANDLE file =
+      CreateFileA(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + full);
   CloseHandle(file);
   return full;

@@ -19,7 +19,8 @@ class TempFolder {
 
   // Creates the file (empty) or folder at a path relative to this folder, with any
   // folders above it; gives its full path.
-  std::string make_file(const std::string& relative_path, DWORD attributes = FILE_ATTRIBUTE_NORMAL) const;
+  std::string make_file(const std::string& relative_path,
+                        DWORD attributes = FILE_ATTRIBUTE_NORMAL) const;
   std::string make_folder(const std::string& relative_path) const;
 
  private:

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Runs every test: the native unit tests under sanitizers, the format and lint checks, a
+# short fuzz run, and the Windows tests (platform on real folders, then the real
+# executable end to end) under Wine in a private Xvfb display. Exits non-zero when
+# anything fails; the last line sums up the test cases of every runner.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+bash scripts/setup.sh || exit 1
+
+passed=0
+failed=0
+problems=()
+
+step() { printf '\n== %s\n' "$*"; }
+
+# Runs a GoogleTest program and adds its counts to the totals.
+run_gtest() {
+  local name=$1 log
+  shift
+  log=$(mktemp)
+  "$@" 2>&1 | tee "$log"
+  local status=${PIPESTATUS[0]}
+  local ok bad
+  ok=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$log" | tail -n1)
+  bad=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\?, listed below.*/\1/p' "$log" | tail -n1)
+  passed=$((passed + ${ok:-0}))
+  failed=$((failed + ${bad:-0}))
+  if [[ $status -ne 0 || -z $ok ]]; then
+    problems+=("$name (exit status $status)")
+    [[ -z $ok && -z $bad ]] && failed=$((failed + 1))
+  fi
+  rm -f "$log"
+}
+
+check() {
+  local name=$1
+  shift
+  if "$@"; then echo "$name: ok"; else problems+=("$name"); fi
+}
+
+step "building"
+bash scripts/build.sh || { echo "build failed"; exit 1; }
+
+step "native unit tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
+run_gtest "native unit tests" build/native/tests/unit/lexamber_unit_tests
+
+step "format and lint"
+sources=$(git ls-files '*.cpp' '*.h')
+# shellcheck disable=SC2086
+check "clang-format" clang-format-14 --dry-run --Werror $sources
+portable=$(git ls-files 'workflow/*.cpp' 'platform/run_directory.cpp' 'platform/game_installer.cpp' 'tests/unit/*.cpp')
+tidy() { clang-tidy-14 --quiet -p build/native "$@" 2> >(grep -v 'warnings generated' >&2); }
+# shellcheck disable=SC2086
+check "clang-tidy" tidy $portable
+
+step "fuzzing language_code_of for a few seconds"
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DLEXAMBER_FUZZ=ON >/dev/null &&
+  cmake --build build/fuzz >/dev/null &&
+  check "fuzz run" build/fuzz/tests/fuzz/language_code_fuzzer -max_total_time=5 -print_final_stats=1 \
+    -artifact_prefix=build/fuzz/ 2>&1 | tail -n 12
+[[ -x build/fuzz/tests/fuzz/language_code_fuzzer ]] || problems+=("fuzz build")
+
+step "the executable imports Windows system DLLs only"
+imports=$(i686-w64-mingw32-objdump -p build/win32/Lexamber.exe | sed -n 's/^\s*DLL Name: //p' | tr 'a-z' 'A-Z' | sort)
+echo "$imports"
+check "system DLLs only" bash -c '! grep -qvE "^(KERNEL32|USER32|GDI32|MSVCRT|ADVAPI32|COMCTL32)\.DLL$" <<<"$1"' _ "$imports"
+
+step "Windows tests under Wine"
+source scripts/wine-env.sh
+if start_private_display && prepare_prefix; then
+  run_gtest "Win32 platform tests" bash -c 'cd build/win32/tests/win32 && timeout 300 wine ./lexamber_win32_tests.exe'
+  run_gtest "end-to-end tests" bash -c 'cd build/win32/tests/e2e && timeout 600 wine ./lexamber_e2e_tests.exe'
+  stop_wine_session
+else
+  problems+=("Wine session")
+fi
+
+step "summary"
+for problem in "${problems[@]}"; do echo "FAILED: $problem"; done
+echo "lexamber: $passed passed, $failed failed"
+[[ ${#problems[@]} -eq 0 && $failed -eq 0 ]]
