@@ -13,4 +13,17 @@ std::string directory_of(const std::string& module_path) {
   return last_backslash == std::string::npos ? module_path : module_path.substr(0, last_backslash);
 }
 
+std::string read_whole_path(
+    const std::function<std::uint32_t(char* buffer, std::uint32_t size)>& read) {
+  std::string path(260, '\0');
+  for (;;) {
+    const std::uint32_t length = read(path.data(), static_cast<std::uint32_t>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
 }  // namespace lexamber

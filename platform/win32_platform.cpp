@@ -8,17 +8,9 @@
 namespace lexamber {
 
 std::string module_path() {
-  // GetModuleFileNameA truncates silently and answers with the full buffer size when the
-  // path does not fit; a cut path would name the wrong directory, so the buffer grows.
-  std::string path(MAX_PATH, '\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
+  return read_whole_path([](char* buffer, std::uint32_t size) {
+    return static_cast<std::uint32_t>(GetModuleFileNameA(nullptr, buffer, size));
+  });
 }
 
 void fail_fatally(const char* text) {

@@ -164,7 +164,7 @@ TEST_F(MainWindowTest, CtrlTabShiftEscEnterAndF1DoNothing) {
   expect_running_after_a_moment();
   EXPECT_EQ(focused_window(window), control_of(Control::install));
   EXPECT_FALSE(tool->wait_for_message_box(300)) << "a box opened";
-  EXPECT_EQ(folder.installer_log(), "");
+  EXPECT_TRUE(folder.installer_starts().empty());
 }
 
 TEST_F(MainWindowTest, EnterOnExitDoesNothingAndSpaceClicksIt) {

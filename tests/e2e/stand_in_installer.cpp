@@ -30,7 +30,7 @@ int main() {
   const std::string folder = path.substr(0, path.rfind('\\'));
   const std::string record = "command_line=" + std::string(GetCommandLineA()) + "\n" +
                              "working_directory=" + current_directory() + "\n" + "path=" + path +
-                             "\n";
+                             "\n" + "process_id=" + std::to_string(GetCurrentProcessId()) + "\n";
 
   const HANDLE log =
       CreateFileA((folder + "\\installer_log.txt").c_str(), FILE_APPEND_DATA, FILE_SHARE_READ,

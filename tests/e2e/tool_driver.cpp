@@ -82,11 +82,35 @@ void GameFolder::add_installer() const {
   copy_file(beside_this_program("Touchup.exe"), path() + "\\__Installer\\Touchup.exe");
 }
 
-std::string GameFolder::installer_log() const {
-  return read_file(path() + "\\__Installer\\installer_log.txt");
+// The stand-in writes one key=value line each for its command line, working directory,
+// path and process identifier.
+std::vector<InstallerStart> GameFolder::installer_starts() const {
+  std::vector<InstallerStart> starts;
+  const std::string log = read_file(path() + "\\__Installer\\installer_log.txt");
+  std::size_t line_start = 0;
+  while (line_start < log.size()) {
+    const std::size_t line_end = log.find('\n', line_start);
+    const std::string line = log.substr(line_start, line_end - line_start);
+    line_start = line_end == std::string::npos ? log.size() : line_end + 1;
+    const std::size_t equals = line.find('=');
+    const std::string key = line.substr(0, equals);
+    const std::string value = equals == std::string::npos ? "" : line.substr(equals + 1);
+    if (key == "command_line") starts.emplace_back().command_line = value;
+    if (starts.empty()) continue;
+    if (key == "working_directory") starts.back().working_directory = value;
+    if (key == "path") starts.back().path = value;
+    if (key == "process_id") starts.back().process_id = std::stoul(value);
+  }
+  return starts;
 }
 
-void GameFolder::release_installer() const { make_file("__Installer\\release"); }
+void GameFolder::release_installer() const {
+  make_file("__Installer\\release");
+  for (const InstallerStart& start : installer_starts()) {
+    EXPECT_TRUE(wait_until([&] { return !process_running(start.process_id); }))
+        << "the stand-in installer " << start.process_id << " did not end";
+  }
+}
 
 ToolProcess::ToolProcess(const std::string& executable, const std::string& directory) {
   STARTUPINFOA startup{};

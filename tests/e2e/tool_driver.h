@@ -26,6 +26,14 @@ std::string class_name(HWND window);
 // Polls every 20 ms until the condition holds; false after the time-out.
 bool wait_until(const std::function<bool()>& condition, DWORD timeout = kWaitMilliseconds);
 
+// What the stand-in installer recorded when it started.
+struct InstallerStart {
+  std::string command_line;
+  std::string working_directory;
+  std::string path;
+  DWORD process_id = 0;
+};
+
 // A game folder laid out under the temporary folder, with a copy of the tool in it.
 class GameFolder : public testing::TempFolder {
  public:
@@ -33,9 +41,9 @@ class GameFolder : public testing::TempFolder {
   std::string tool_path() const { return path() + "\\Lexamber.exe"; }
   // The stand-in installer at __Installer\Touchup.exe.
   void add_installer() const;
-  // The stand-in's records: each start appends command_line=, working_directory= and path=.
-  std::string installer_log() const;
-  // Lets every stand-in installer in this folder end.
+  // Every start of the stand-in in this folder, as it recorded it.
+  std::vector<InstallerStart> installer_starts() const;
+  // Lets every stand-in installer in this folder end, and waits until they have.
   void release_installer() const;
 };
 

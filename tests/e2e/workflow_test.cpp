@@ -2,6 +2,214 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "tests/e2e/expected_texts.h"
+#include "tests/e2e/tool_driver.h"
+
 namespace lexamber::e2e {
-namespace {}  // namespace
+namespace {
+
+std::vector<std::string> sorted(std::vector<std::string> items) {
+  std::sort(items.begin(), items.end());
+  return items;
+}
+
+class WorkflowTest : public ::testing::Test {
+ protected:
+  // Starts the tool, confirms the notice and gives the main window.
+  HWND start(const GameFolder& game) {
+    tool = std::make_unique<ToolProcess>(game.tool_path(), game.path());
+    tool->expect_and_confirm(kNoticeTitle.c_str(), kNotice);
+    return tool->wait_for_main_window();
+  }
+
+  std::unique_ptr<ToolProcess> tool;
+};
+
+// 游戏 目录: the run folder holds blanks and double-byte characters.
+TEST_F(WorkflowTest, ATypicalRunInstallsTheChosenLanguageAndEndsOnceTheInstallerHasGone) {
+  GameFolder game(gbk("游戏 目录"));
+  game.add_installer();
+  game.make_file("GDFBinary_en_US.dll");
+  game.make_file("GDFBinary_zh_TW.dll");
+  game.make_file("GDFBinary_de_DE_64.dll");
+  const HWND window = start(game);
+  ASSERT_TRUE(window);
+
+  const HWND list = control(window, Control::language_list);
+  const std::vector<std::string> items = combo_items(list);
+  EXPECT_EQ(sorted(items), (std::vector<std::string>{"de_DE", "en_US", "zh_TW"}));
+  EXPECT_EQ(items.at(static_cast<std::size_t>(combo_selection(list))), "zh_TW");
+  EXPECT_EQ(window_text(control(window, Control::Ins_dir)), game.path() + "\\");
+  EXPECT_EQ(focused_window(window), control(window, Control::install));
+
+  const DWORD clicked_at = GetTickCount();
+  click(window, control(window, Control::install));
+  ASSERT_TRUE(wait_until([&] { return !game.installer_starts().empty(); }))
+      << "the installer did not start";
+  EXPECT_FALSE(IsWindowEnabled(control(window, Control::install)));
+  EXPECT_FALSE(IsWindowEnabled(control(window, Control::Exit)));
+  EXPECT_EQ(window_text(control(window, Control::install)), kInstallingCaption);
+
+  const InstallerStart start = game.installer_starts().at(0);
+  EXPECT_EQ(start.command_line,
+            " install -locale zh_TW -installPath \"" + game.path() + "\\\" -autologging");
+  EXPECT_EQ(start.working_directory, game.path());
+  EXPECT_EQ(start.path, game.path() + "\\__Installer\\Touchup.exe");
+
+  // The installer ends within the first period: the box comes with the first tick.
+  game.release_installer();
+  const std::optional<MessageBoxInfo> box = tool->wait_for_message_box(9000);
+  const DWORD box_after = GetTickCount() - clicked_at;
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->title, kCompleteTitle);
+  EXPECT_EQ(box->text, kInstallationComplete);
+  EXPECT_GE(box_after, 4900u);
+  EXPECT_LE(box_after, 7000u);
+  ASSERT_TRUE(tool->confirm(*box));
+  EXPECT_EQ(tool->wait_for_exit(), 0u);
+}
+
+TEST_F(WorkflowTest, AnInstallerThatEndsBetweenTwoTicksIsSeenAtTheNextTick) {
+  GameFolder game;
+  game.add_installer();
+  game.make_file("GDFBinary_zh_TW.dll");
+  const HWND window = start(game);
+  ASSERT_TRUE(window);
+
+  const DWORD clicked_at = GetTickCount();
+  click(window, control(window, Control::install));
+  ASSERT_TRUE(wait_until([&] { return !game.installer_starts().empty(); }));
+
+  // Still running at the first tick, gone a second later.
+  Sleep(6000 - (GetTickCount() - clicked_at));
+  game.release_installer();
+  EXPECT_FALSE(tool->wait_for_message_box(9500 - (GetTickCount() - clicked_at)))
+      << "the box came before the second tick";
+  const std::optional<MessageBoxInfo> box = tool->wait_for_message_box(3000);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, kInstallationComplete);
+  EXPECT_LE(GetTickCount() - clicked_at, 12000u);
+  ASSERT_TRUE(tool->confirm(*box));
+  EXPECT_EQ(tool->wait_for_exit(), 0u);
+}
+
+TEST_F(WorkflowTest, OutsideAGameFolderTheHintEndsTheToolWithZeroAndTheWindowNeverShows) {
+  GameFolder folder;
+  tool = std::make_unique<ToolProcess>(folder.tool_path(), folder.path());
+  tool->expect_and_confirm(kNoticeTitle.c_str(), kNotice);
+  ASSERT_TRUE(tool->wait_for_message_box());
+  EXPECT_FALSE(tool->wait_for_main_window(0)) << "the window showed behind the hint";
+  tool->expect_and_confirm(kHintTitle.c_str(), kNotInGameFolder);
+  EXPECT_EQ(tool->wait_for_exit(), 0u);
+}
+
+TEST_F(WorkflowTest, WithoutLanguageFilesTheErrorLeavesAnEmptyListAndInstallIsRefused) {
+  GameFolder game;
+  game.add_installer();
+  tool = std::make_unique<ToolProcess>(game.tool_path(), game.path());
+  tool->expect_and_confirm(kNoticeTitle.c_str(), kNotice);
+  tool->expect_and_confirm(kErrorTitle.c_str(), kNoLanguageFound);
+  const HWND window = tool->wait_for_main_window();
+  ASSERT_TRUE(window);
+
+  EXPECT_EQ(window_text(control(window, Control::Ins_dir)), game.path() + "\\");
+  EXPECT_TRUE(combo_items(control(window, Control::language_list)).empty());
+  EXPECT_EQ(combo_selection(control(window, Control::language_list)), -1);
+
+  click(window, control(window, Control::install));
+  tool->expect_and_confirm(kErrorTitle.c_str(), kChooseLanguage);
+  EXPECT_TRUE(IsWindowEnabled(control(window, Control::install)));
+  EXPECT_EQ(window_text(control(window, Control::install)), kInstallCaption);
+  EXPECT_TRUE(game.installer_starts().empty());
+}
+
+// Nothing is selected without a zh_TW; once the user has chosen, the install goes ahead.
+// Closing the window then ends the tool at once while the installer runs on.
+TEST_F(WorkflowTest, ACodeMustBeChosenAndEscDuringTheWatchLeavesTheInstallerRunning) {
+  GameFolder game;
+  game.add_installer();
+  game.make_file("GDFBinary_en_US.dll");
+  const HWND window = start(game);
+  ASSERT_TRUE(window);
+  EXPECT_EQ(combo_selection(control(window, Control::language_list)), -1);
+  EXPECT_EQ(focused_window(window), control(window, Control::install));
+
+  click(window, control(window, Control::install));
+  tool->expect_and_confirm(kErrorTitle.c_str(), kChooseLanguage);
+  EXPECT_TRUE(IsWindowEnabled(control(window, Control::Exit)));
+  EXPECT_TRUE(game.installer_starts().empty());
+
+  press(window, {VK_SHIFT, VK_TAB});
+  press(window, {VK_SHIFT, VK_TAB});
+  ASSERT_EQ(focused_window(window), control(window, Control::language_list));
+  press(window, {VK_DOWN});
+  ASSERT_EQ(combo_selection(control(window, Control::language_list)), 0);
+  click(window, control(window, Control::install));
+  ASSERT_TRUE(wait_until([&] { return !game.installer_starts().empty(); }));
+  EXPECT_EQ(game.installer_starts().at(0).command_line,
+            " install -locale en_US -installPath \"" + game.path() + "\\\" -autologging");
+
+  // With both buttons disabled, Tab moves only between the list and the folder.
+  click(window, control(window, Control::Ins_dir));
+  ASSERT_EQ(focused_window(window), control(window, Control::Ins_dir));
+  press(window, {VK_TAB});
+  EXPECT_EQ(focused_window(window), control(window, Control::language_list));
+  press(window, {VK_TAB});
+  EXPECT_EQ(focused_window(window), control(window, Control::Ins_dir));
+
+  press(window, {VK_ESCAPE});
+  EXPECT_EQ(tool->wait_for_exit(), 0u);
+  EXPECT_TRUE(process_running(game.installer_starts().at(0).process_id))
+      << "the installer was ended with the tool";
+  game.release_installer();
+}
+
+TEST_F(WorkflowTest, EscClosesTheWindowAlsoWhenNoControlHasTheFocus) {
+  GameFolder game;
+  game.add_installer();
+  game.make_file("GDFBinary_zh_TW.dll");
+  const HWND window = start(game);
+  ASSERT_TRUE(window);
+
+  // install had the focus; disabled, it leaves no control with the focus.
+  click(window, control(window, Control::install));
+  ASSERT_TRUE(wait_until([&] { return !game.installer_starts().empty(); }));
+  EXPECT_EQ(focused_window(window), nullptr);
+  press(window, {VK_TAB});
+  EXPECT_EQ(focused_window(window), nullptr);
+
+  press(window, {VK_ESCAPE});
+  EXPECT_EQ(tool->wait_for_exit(), 0u);
+  game.release_installer();
+}
+
+// A folder named Touchup.exe passes the check at start-up but cannot be started.
+TEST_F(WorkflowTest, AnInstallerThatCannotStartIsReportedAndTheWindowUnlocked) {
+  GameFolder game;
+  game.make_folder("__Installer\\Touchup.exe");
+  game.make_file("GDFBinary_zh_TW.dll");
+  const HWND window = start(game);
+  ASSERT_TRUE(window);
+
+  click(window, control(window, Control::install));
+  const std::optional<MessageBoxInfo> box = tool->wait_for_message_box();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->title, kErrorTitle);
+  ASSERT_EQ(box->text.rfind(kInstallerNotStarted, 0), 0u) << box->text;
+  const std::string error_code = box->text.substr(kInstallerNotStarted.size());
+  EXPECT_FALSE(error_code.empty());
+  EXPECT_EQ(error_code.find_first_not_of("0123456789"), std::string::npos) << error_code;
+  EXPECT_NE(error_code, "0");
+  ASSERT_TRUE(tool->confirm(*box));
+
+  EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(control(window, Control::Exit)); }));
+  EXPECT_TRUE(IsWindowEnabled(control(window, Control::install)));
+  EXPECT_EQ(window_text(control(window, Control::install)), kInstallCaption);
+  click(window, control(window, Control::Exit));
+  EXPECT_EQ(tool->wait_for_exit(), 0u);
+}
+
+}  // namespace
 }  // namespace lexamber::e2e
