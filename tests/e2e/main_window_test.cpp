@@ -177,6 +177,19 @@ TEST_F(MainWindowTest, EnterOnExitDoesNothingAndSpaceClicksIt) {
   EXPECT_EQ(tool->wait_for_exit(), 0u);
 }
 
+TEST_F(MainWindowTest, TheFocusComesBackToItsControlWhenTheWindowIsActivatedAgain) {
+  press(window, {VK_TAB});
+  ASSERT_EQ(focused_window(window), control_of(Control::Exit));
+
+  const HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
+                                     nullptr, nullptr, nullptr, nullptr);
+  bring_to_front(other);
+  EXPECT_TRUE(wait_until([&] { return GetForegroundWindow() == other; }));
+  bring_to_front(window);
+  EXPECT_EQ(focused_window(window), control_of(Control::Exit));
+  DestroyWindow(other);
+}
+
 // Every way of closing the window ends the tool with exit code 0 and asks nothing.
 TEST_F(MainWindowTest, EscEndsTheToolWithZero) {
   press(window, {VK_ESCAPE});

@@ -166,7 +166,7 @@ TEST_F(WorkflowTest, ACodeMustBeChosenAndEscDuringTheWatchLeavesTheInstallerRunn
   game.release_installer();
 }
 
-TEST_F(WorkflowTest, EscClosesTheWindowAlsoWhenNoControlHasTheFocus) {
+TEST_F(WorkflowTest, WhileTheWindowIsLockedDisabledButtonsTakeNoClickAndEscStillCloses) {
   GameFolder game;
   game.add_installer();
   game.make_file("GDFBinary_zh_TW.dll");
@@ -179,6 +179,11 @@ TEST_F(WorkflowTest, EscClosesTheWindowAlsoWhenNoControlHasTheFocus) {
   EXPECT_EQ(focused_window(window), nullptr);
   press(window, {VK_TAB});
   EXPECT_EQ(focused_window(window), nullptr);
+  // Disabled buttons take no clicks.
+  click(window, control(window, Control::Exit));
+  click(window, control(window, Control::install));
+  EXPECT_FALSE(tool->wait_for_exit(300));
+  EXPECT_EQ(game.installer_starts().size(), 1u);
 
   press(window, {VK_ESCAPE});
   EXPECT_EQ(tool->wait_for_exit(), 0u);
