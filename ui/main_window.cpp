@@ -63,8 +63,10 @@ LRESULT CALLBACK label_procedure(HWND label, UINT message, WPARAM wparam, LPARAM
   SelectObject(dc, gui_font());
   SetTextColor(dc, RGB(0, 0, 0));
   SetBkMode(dc, TRANSPARENT);
-  const std::string text = window_text(label);
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area, format);
+  // The labels' texts are short and fixed, so painting needs no allocation.
+  char text[128];
+  const int length = GetWindowTextA(label, text, sizeof text);
+  DrawTextA(dc, text, length, &area, format);
   EndPaint(label, &paint);
   return 0;
 }
