@@ -1,0 +1,49 @@
+# shellcheck shell=bash source-path=SCRIPTDIR
+# Sourced by demo.sh and screenshot.sh: lays out a demonstration game folder and walks
+# the tool through one whole run there, in a private Xvfb display, with screenshots.
+# Expects the Windows build in build/win32.
+
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+
+# A fresh game folder: the tool, four language files and the stand-in installer, which
+# "installs" until a file named release appears beside it.
+lay_out_demo_game() {
+  local game=$1 code
+  rm -rf "$game"
+  mkdir -p "$game/__Installer" || return 1
+  cp "$project_root/build/win32/Lexamber.exe" "$game/" || return 1
+  cp "$project_root/build/win32/tests/e2e/Touchup.exe" "$game/__Installer/" || return 1
+  for code in en_US zh_TW de_DE ja_JP; do
+    : >"$game/GDFBinary_$code.dll" || return 1
+  done
+}
+
+# Runs the walkthrough on the game folder in a private display and leaves its screenshots
+# as PNG files in the screenshot folder. Gives the walkthrough's exit status.
+run_walkthrough() {
+  local game screenshots status bmp
+  game=$(realpath "$1") || return 1
+  mkdir -p "$2" || return 1
+  screenshots=$(realpath "$2")
+  start_private_display || return 1
+  prepare_prefix || return 1
+  local game_w screenshots_w
+  game_w=$(timeout 60 winepath -w "$game") || { echo "demo: winepath failed" >&2; return 1; }
+  screenshots_w=$(timeout 60 winepath -w "$screenshots") || return 1
+
+  timeout 120 wine "$project_root/build/win32/tests/e2e/lexamber_demo_walkthrough.exe" \
+    "$game_w" "$screenshots_w"
+  status=$?
+  ((status == 124)) && echo "demo: the walkthrough did not end within 120 s" >&2
+
+  for bmp in "$screenshots"/*.bmp; do
+    [[ -e $bmp ]] || continue
+    if timeout 60 convert "$bmp" "${bmp%.bmp}.png"; then
+      rm -f "$bmp"
+    else
+      echo "demo: cannot convert $bmp" >&2
+      status=1
+    fi
+  done
+  return "$status"
+}

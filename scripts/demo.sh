@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Shows Lexamber at work in a demonstration game folder, build/demo/game, whose
+# __Installer\Touchup.exe is a stand-in that "installs" until the file
+# build/demo/game/__Installer/release exists.
+#
+# With a usable X display (and LEXAMBER_DEMO_AUTO unset or not 1) the tool runs there for
+# you to use; this script creates the release file a few seconds after the stand-in has
+# started, so that the run completes. Otherwise a walkthrough plays one whole run in a
+# private Xvfb display and leaves screenshots of its steps in build/demo/*.png; the exit
+# status is the walkthrough's.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root" || exit 1
+
+timeout 1800 bash scripts/setup.sh || exit 1
+LEXAMBER_SKIP_NATIVE=1 timeout 1800 bash scripts/build.sh || { echo "demo: build failed" >&2; exit 1; }
+
+source scripts/demo-common.sh
+
+demo=$root/build/demo
+game=$demo/game
+rm -rf "$demo"
+lay_out_demo_game "$game" || { echo "demo: cannot lay out $game" >&2; exit 1; }
+echo "demo: game folder $game (languages en_US zh_TW de_DE ja_JP)"
+
+# Creates the release file three seconds after the stand-in installer has logged its start;
+# gives up after an hour.
+release_after_start() {
+  local installer=$game/__Installer
+  for ((waited = 0; waited < 7200; ++waited)); do
+    if [[ -s $installer/installer_log.txt ]]; then
+      echo "demo: the stand-in installer has started; it ends in 3 s"
+      sleep 3
+      : >"$installer/release"
+      return
+    fi
+    sleep 0.5
+  done
+}
+
+if [[ -n ${DISPLAY:-} && ${LEXAMBER_DEMO_AUTO:-0} != 1 ]] && timeout 10 xdpyinfo >/dev/null 2>&1; then
+  prepare_prefix || exit 1
+  cat <<TEXT
+demo: starting Lexamber on display $DISPLAY. Confirm the notice, pick a language and click
+      安装 (install). The stand-in installer "installs" until
+      $game/__Installer/release
+      exists; this script creates it 3 s after the installer starts. Within 5 s more the
+      tool shows 安装完成 (installation complete); confirm it to end the tool.
+TEXT
+  release_after_start &
+  releaser=$!
+  (cd "$game" && wine Lexamber.exe)
+  status=$?
+  kill "$releaser" 2>/dev/null
+  wait "$releaser" 2>/dev/null
+  echo "demo: Lexamber ended with exit status $status"
+  exit "$status"
+fi
+
+echo "demo: playing a walkthrough in a private display"
+started=$SECONDS
+run_walkthrough "$game" "$demo"
+status=$?
+stop_wine_session
+echo "demo: walkthrough took $((SECONDS - started)) s, exit status $status"
+for png in "$demo"/*.png; do [[ -e $png ]] && echo "demo: screenshot $png"; done
+exit "$status"

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Makes docs/main-window.png: the main window as it first shows, cropped from the demo
+# walkthrough's screenshot, in a private Xvfb display.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root" || exit 1
+
+timeout 1800 bash scripts/setup.sh || exit 1
+LEXAMBER_SKIP_NATIVE=1 timeout 1800 bash scripts/build.sh || { echo "screenshot: build failed" >&2; exit 1; }
+
+source scripts/demo-common.sh
+
+work=$root/build/screenshot
+rm -rf "$work"
+lay_out_demo_game "$work/game" || exit 1
+run_walkthrough "$work/game" "$work" || { echo "screenshot: the walkthrough failed" >&2; exit 1; }
+stop_wine_session
+
+# The window's place, WxH+X+Y, widened by a margin on every side.
+margin=10
+IFS='x+' read -r width height left top <"$work/2-window-geometry.txt"
+crop="$((width + 2 * margin))x$((height + 2 * margin))+$((left - margin))+$((top - margin))"
+mkdir -p docs
+timeout 60 convert "$work/2-window.png" -crop "$crop" +repage docs/main-window.png || exit 1
+echo "screenshot: docs/main-window.png ($crop of the screen)"
