@@ -5,6 +5,13 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 
+# Installs what is missing and builds the Windows side.
+install_and_build() {
+  timeout 1800 bash "$project_root/scripts/setup.sh" || return 1
+  LEXAMBER_SKIP_NATIVE=1 timeout 1800 bash "$project_root/scripts/build.sh" ||
+    { echo "build failed" >&2; return 1; }
+}
+
 # A fresh game folder: the tool, four language files and the stand-in installer, which
 # "installs" until a file named release appears beside it.
 lay_out_demo_game() {

@@ -12,10 +12,8 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root" || exit 1
 
-timeout 1800 bash scripts/setup.sh || exit 1
-LEXAMBER_SKIP_NATIVE=1 timeout 1800 bash scripts/build.sh || { echo "demo: build failed" >&2; exit 1; }
-
 source scripts/demo-common.sh
+install_and_build || exit 1
 
 demo=$root/build/demo
 game=$demo/game

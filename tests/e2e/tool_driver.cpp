@@ -35,18 +35,6 @@ void copy_file(const std::string& from, const std::string& to) {
     throw std::runtime_error("cannot copy " + from + " to " + to);
 }
 
-std::string read_file(const std::string& path) {
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
-  std::string content(GetFileSize(file, nullptr), '\0');
-  DWORD read = 0;
-  ReadFile(file, content.data(), static_cast<DWORD>(content.size()), &read, nullptr);
-  CloseHandle(file);
-  content.resize(read);
-  return content;
-}
-
 }  // namespace
 
 // GetWindowText does not ask another process's controls for their text: WM_GETTEXT does.
@@ -62,6 +50,18 @@ std::string window_text(HWND window) {
 std::string class_name(HWND window) {
   char name[256];
   return std::string(name, static_cast<std::size_t>(GetClassNameA(window, name, sizeof name)));
+}
+
+std::string read_file(const std::string& path) {
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string content(GetFileSize(file, nullptr), '\0');
+  DWORD read = 0;
+  ReadFile(file, content.data(), static_cast<DWORD>(content.size()), &read, nullptr);
+  CloseHandle(file);
+  content.resize(read);
+  return content;
 }
 
 bool wait_until(const std::function<bool()>& condition, DWORD timeout) {

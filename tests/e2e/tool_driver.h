@@ -23,6 +23,9 @@ inline constexpr DWORD kWaitMilliseconds = 10000;
 std::string window_text(HWND window);
 std::string class_name(HWND window);
 
+// The whole file, or the empty text when it cannot be read.
+std::string read_file(const std::string& path);
+
 // Polls every 20 ms until the condition holds; false after the time-out.
 bool wait_until(const std::function<bool()>& condition, DWORD timeout = kWaitMilliseconds);
 
