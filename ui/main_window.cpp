@@ -157,8 +157,10 @@ bool MainWindow::create() {
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
+  // The small icon goes first: a big icon set alone makes the system derive a small one
+  // from it, only to throw it away when the tool's own small icon follows.
   for (const auto& [size, icon_kind] :
-       {std::pair{SM_CXICON, ICON_BIG}, std::pair{SM_CXSMICON, ICON_SMALL}}) {
+       {std::pair{SM_CXSMICON, ICON_SMALL}, std::pair{SM_CXICON, ICON_BIG}}) {
     const int pixels = GetSystemMetrics(size);
     const HANDLE icon = LoadImageA(instance_, "DEFAULT_ICON", IMAGE_ICON, pixels, pixels, 0);
     SendMessageA(window_, WM_SETICON, icon_kind, reinterpret_cast<LPARAM>(icon));
@@ -190,7 +192,12 @@ bool MainWindow::create_controls() {
 
 int MainWindow::run(MainWindowEvents& events) {
   events_ = &events;
+  // The created event fills the language list. Without redrawing, the list does not update
+  // itself after every item, only once when redrawing is turned back on.
+  const HWND list = control(Control::language_list);
+  SendMessageA(list, WM_SETREDRAW, FALSE, 0);
   events.on_created();
+  SendMessageA(list, WM_SETREDRAW, TRUE, 0);
   ShowWindow(window_, SW_SHOW);
 
   MSG message;

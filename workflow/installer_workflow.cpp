@@ -35,23 +35,24 @@ void InstallerWorkflow::on_created() {
   window_.set_install_directory_text(run_directory + "\\");
 
   const std::vector<std::string> codes = find_language_codes(platform_);
-  for (const std::string& code : codes) window_.append_item(code);
+  append_languages(codes);
   if (codes.empty()) {
     platform_.message_box(messages::kNoLanguageFound, messages::kErrorTitle);
     return;
   }
-
-  select_default_language();
   window_.give_focus(Control::install);
 }
 
-// Every item is compared byte for byte, so the last exact "zh_TW" wins and "zh_tw" is
-// not the default.
-void InstallerWorkflow::select_default_language() {
-  const int count = window_.item_count();
-  for (int index = 0; index < count; ++index) {
-    if (window_.item_text(index) == kDefaultLanguageCode) window_.set_selected_index(index);
+// Every code is compared byte for byte as it goes in, so the last exact "zh_TW" wins and
+// "zh_tw" is not the default. The codes are at hand: reading the list back would cost
+// several window messages per item.
+void InstallerWorkflow::append_languages(const std::vector<std::string>& codes) {
+  int default_index = -1;
+  for (const std::string& code : codes) {
+    const int index = window_.append_item(code);
+    if (index >= 0 && code == kDefaultLanguageCode) default_index = index;
   }
+  if (default_index >= 0) window_.set_selected_index(default_index);
 }
 
 void InstallerWorkflow::on_install_clicked() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "ui/main_window_port.h"
 
@@ -29,7 +31,8 @@ class InstallerWorkflow : public MainWindowEvents {
   std::uint32_t installer_pid() const { return installer_pid_; }
 
  private:
-  void select_default_language();
+  // Appends one item per code and selects the default language's.
+  void append_languages(const std::vector<std::string>& codes);
   void set_locked(bool locked);
 
   MainWindowControls& window_;
