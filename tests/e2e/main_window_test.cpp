@@ -142,15 +142,15 @@ TEST_F(MainWindowTest, TheListFillsItsCreated160PixelsAndInsDirTakesAnyLength) {
 }
 
 TEST_F(MainWindowTest, TabAndShiftTabWalkTheTabStopsAndWrapAround) {
-  ASSERT_EQ(focused_window(window), control_of(Control::install));
+  ASSERT_TRUE(focus_becomes(window, control_of(Control::install)));
   for (Control next : {Control::Exit, Control::language_list, Control::Ins_dir, Control::install}) {
     press(window, {VK_TAB});
-    EXPECT_EQ(focused_window(window), control_of(next));
+    EXPECT_TRUE(focus_becomes(window, control_of(next)));
   }
   for (Control previous :
        {Control::Ins_dir, Control::language_list, Control::Exit, Control::install}) {
     press(window, {VK_SHIFT, VK_TAB});
-    EXPECT_EQ(focused_window(window), control_of(previous));
+    EXPECT_TRUE(focus_becomes(window, control_of(previous)));
   }
 }
 
@@ -169,7 +169,7 @@ TEST_F(MainWindowTest, CtrlTabShiftEscEnterAndF1DoNothing) {
 
 TEST_F(MainWindowTest, EnterOnExitDoesNothingAndSpaceClicksIt) {
   press(window, {VK_TAB});
-  ASSERT_EQ(focused_window(window), control_of(Control::Exit));
+  ASSERT_TRUE(focus_becomes(window, control_of(Control::Exit)));
   press(window, {VK_RETURN});
   expect_running_after_a_moment();
 
@@ -179,14 +179,14 @@ TEST_F(MainWindowTest, EnterOnExitDoesNothingAndSpaceClicksIt) {
 
 TEST_F(MainWindowTest, TheFocusComesBackToItsControlWhenTheWindowIsActivatedAgain) {
   press(window, {VK_TAB});
-  ASSERT_EQ(focused_window(window), control_of(Control::Exit));
+  ASSERT_TRUE(focus_becomes(window, control_of(Control::Exit)));
 
   const HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
                                      nullptr, nullptr, nullptr, nullptr);
   bring_to_front(other);
   EXPECT_TRUE(wait_until([&] { return GetForegroundWindow() == other; }));
   bring_to_front(window);
-  EXPECT_EQ(focused_window(window), control_of(Control::Exit));
+  EXPECT_TRUE(focus_becomes(window, control_of(Control::Exit)));
   DestroyWindow(other);
 }
 

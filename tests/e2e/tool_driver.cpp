@@ -268,6 +268,10 @@ HWND focused_window(HWND main_window) {
   return info.hwndFocus;
 }
 
+bool focus_becomes(HWND main_window, HWND control) {
+  return wait_until([&] { return focused_window(main_window) == control; }, 3000);
+}
+
 namespace {
 
 INPUT key_input(WORD key, bool up) {

@@ -101,6 +101,8 @@ std::vector<HWND> children_in_stacking_order(HWND parent);
 std::vector<std::string> combo_items(HWND combo_box);
 int combo_selection(HWND combo_box);
 HWND focused_window(HWND main_window);
+// Waits until the control has the focus: the tool takes real input in its own time.
+bool focus_becomes(HWND main_window, HWND control);
 
 // Real input: SendInput after bringing the main window to the front. The keys go down
 // in the order given and come up in the reverse order: {VK_SHIFT, VK_TAB} is Shift+Tab.

@@ -42,7 +42,7 @@ TEST_F(WorkflowTest, ATypicalRunInstallsTheChosenLanguageAndEndsOnceTheInstaller
   EXPECT_EQ(sorted(items), (std::vector<std::string>{"de_DE", "en_US", "zh_TW"}));
   EXPECT_EQ(items.at(static_cast<std::size_t>(combo_selection(list))), "zh_TW");
   EXPECT_EQ(window_text(control(window, Control::Ins_dir)), game.path() + "\\");
-  EXPECT_EQ(focused_window(window), control(window, Control::install));
+  EXPECT_TRUE(focus_becomes(window, control(window, Control::install)));
 
   const DWORD clicked_at = GetTickCount();
   click(window, control(window, Control::install));
@@ -134,18 +134,21 @@ TEST_F(WorkflowTest, ACodeMustBeChosenAndEscDuringTheWatchLeavesTheInstallerRunn
   const HWND window = start(game);
   ASSERT_TRUE(window);
   EXPECT_EQ(combo_selection(control(window, Control::language_list)), -1);
-  EXPECT_EQ(focused_window(window), control(window, Control::install));
+  EXPECT_TRUE(focus_becomes(window, control(window, Control::install)));
 
   click(window, control(window, Control::install));
   tool->expect_and_confirm(kErrorTitle.c_str(), kChooseLanguage);
   EXPECT_TRUE(IsWindowEnabled(control(window, Control::Exit)));
   EXPECT_TRUE(game.installer_starts().empty());
-
+  // Which control has the focus once the box has gone depends on how the system activates
+  // the window again; a click on the folder box settles it.
+  click(window, control(window, Control::Ins_dir));
+  ASSERT_TRUE(focus_becomes(window, control(window, Control::Ins_dir)));
   press(window, {VK_SHIFT, VK_TAB});
-  press(window, {VK_SHIFT, VK_TAB});
-  ASSERT_EQ(focused_window(window), control(window, Control::language_list));
+  ASSERT_TRUE(focus_becomes(window, control(window, Control::language_list)));
   press(window, {VK_DOWN});
-  ASSERT_EQ(combo_selection(control(window, Control::language_list)), 0);
+  ASSERT_TRUE(
+      wait_until([&] { return combo_selection(control(window, Control::language_list)) == 0; }));
   click(window, control(window, Control::install));
   ASSERT_TRUE(wait_until([&] { return !game.installer_starts().empty(); }));
   EXPECT_EQ(game.installer_starts().at(0).command_line,
@@ -153,11 +156,11 @@ TEST_F(WorkflowTest, ACodeMustBeChosenAndEscDuringTheWatchLeavesTheInstallerRunn
 
   // With both buttons disabled, Tab moves only between the list and the folder.
   click(window, control(window, Control::Ins_dir));
-  ASSERT_EQ(focused_window(window), control(window, Control::Ins_dir));
+  ASSERT_TRUE(focus_becomes(window, control(window, Control::Ins_dir)));
   press(window, {VK_TAB});
-  EXPECT_EQ(focused_window(window), control(window, Control::language_list));
+  EXPECT_TRUE(focus_becomes(window, control(window, Control::language_list)));
   press(window, {VK_TAB});
-  EXPECT_EQ(focused_window(window), control(window, Control::Ins_dir));
+  EXPECT_TRUE(focus_becomes(window, control(window, Control::Ins_dir)));
 
   press(window, {VK_ESCAPE});
   EXPECT_EQ(tool->wait_for_exit(), 0u);
