@@ -23,7 +23,6 @@ out=build/bench
 bench_dir=build/win32/bench
 mkdir -p "$out"
 
-bash scripts/setup.sh
 LEXAMBER_SKIP_NATIVE=1 bash scripts/build.sh >/dev/null
 
 source scripts/wine-env.sh

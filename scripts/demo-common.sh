@@ -7,7 +7,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 
 # Installs what is missing and builds the Windows side.
 install_and_build() {
-  timeout 1800 bash "$project_root/scripts/setup.sh" || return 1
   LEXAMBER_SKIP_NATIVE=1 timeout 1800 bash "$project_root/scripts/build.sh" ||
     { echo "build failed" >&2; return 1; }
 }

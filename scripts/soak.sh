@@ -12,7 +12,6 @@ cd "$root"
 
 runs=${LEXAMBER_SOAK_RUNS:-200}
 
-bash scripts/setup.sh
 LEXAMBER_SKIP_NATIVE=1 bash scripts/build.sh >/dev/null
 
 source scripts/wine-env.sh

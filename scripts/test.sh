@@ -7,8 +7,6 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-bash scripts/setup.sh || exit 1
-
 passed=0
 failed=0
 problems=()
