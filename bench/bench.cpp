@@ -30,7 +30,8 @@ std::optional<double> time_to_notice(const std::string& program, const std::stri
                                      int boxes) {
   const double start = seconds_now();
   const e2e::ToolProcess process(program, folder);
-  if (!poll_until([&] { return visible_window(process, kMessageBoxClass) != nullptr; }, 20))
+  if (!e2e::wait_until([&] { return visible_window(process, kMessageBoxClass) != nullptr; }, 20000,
+                       1))
     return std::nullopt;
   const double elapsed = seconds_now() - start;
   const std::optional<DWORD> exit_code = confirm_boxes_and_wait(process, boxes);
@@ -84,8 +85,9 @@ std::optional<double> time_to_main_window(const RunFolder& game) {
   HWND main_window = nullptr;
   const double start = seconds_now();
   SendMessageTimeoutA(ok, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, e2e::kWaitMilliseconds, nullptr);
-  if (!poll_until([&] { return (main_window = visible_window(tool, kMainWindowClass)) != nullptr; },
-                  60))
+  if (!e2e::wait_until(
+          [&] { return (main_window = visible_window(tool, kMainWindowClass)) != nullptr; }, 60000,
+          1))
     return std::nullopt;
   const double elapsed = seconds_now() - start;
   PostMessageA(main_window, WM_CLOSE, 0, 0);

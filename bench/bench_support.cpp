@@ -66,15 +66,6 @@ double seconds_now() {
   return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-bool poll_until(const std::function<bool()>& condition, double timeout_seconds) {
-  const double start = seconds_now();
-  while (!condition()) {
-    if (seconds_now() - start > timeout_seconds) return false;
-    Sleep(1);
-  }
-  return true;
-}
-
 // Asks for the windows of the class only: the polls must cost the system little, as the
 // program measured shares it with them.
 HWND visible_window(const e2e::ToolProcess& process, const char* window_class) {

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,9 +38,6 @@ class RunFolder : public testing::TempFolder {
 
 // Seconds from an arbitrary start, on the performance counter.
 double seconds_now();
-
-// Polls about every millisecond until the condition holds; false after the time-out.
-bool poll_until(const std::function<bool()>& condition, double timeout_seconds);
 
 // A visible top-level window of the process with this class, or nullptr.
 HWND visible_window(const e2e::ToolProcess& process, const char* window_class);

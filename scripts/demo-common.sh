@@ -5,8 +5,9 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 
-# Installs what is missing and builds the Windows side.
+# Installs what is missing and builds the Windows side; works from the project's root.
 install_and_build() {
+  cd "$project_root" || return 1
   LEXAMBER_SKIP_NATIVE=1 timeout 1800 bash "$project_root/scripts/build.sh" ||
     { echo "build failed" >&2; return 1; }
 }

@@ -9,13 +9,10 @@
 # private Xvfb display and leaves screenshots of its steps in build/demo/*.png; the exit
 # status is the walkthrough's.
 set -uo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root" || exit 1
-
-source scripts/demo-common.sh
+source "$(dirname "$0")/demo-common.sh"
 install_and_build || exit 1
 
-demo=$root/build/demo
+demo=$project_root/build/demo
 game=$demo/game
 rm -rf "$demo"
 lay_out_demo_game "$game" || { echo "demo: cannot lay out $game" >&2; exit 1; }

@@ -2,13 +2,10 @@
 # Makes docs/main-window.png: the main window as it first shows, cropped from the demo
 # walkthrough's screenshot, in a private Xvfb display.
 set -uo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root" || exit 1
-
-source scripts/demo-common.sh
+source "$(dirname "$0")/demo-common.sh"
 install_and_build || exit 1
 
-work=$root/build/screenshot
+work=$project_root/build/screenshot
 rm -rf "$work"
 lay_out_demo_game "$work/game" || exit 1
 run_walkthrough "$work/game" "$work" || { echo "screenshot: the walkthrough failed" >&2; exit 1; }

@@ -64,11 +64,11 @@ std::string read_file(const std::string& path) {
   return content;
 }
 
-bool wait_until(const std::function<bool()>& condition, DWORD timeout) {
+bool wait_until(const std::function<bool()>& condition, DWORD timeout, DWORD poll_interval) {
   const DWORD start = GetTickCount();
   while (!condition()) {
     if (GetTickCount() - start > timeout) return false;
-    Sleep(20);
+    Sleep(poll_interval);
   }
   return true;
 }

@@ -26,8 +26,10 @@ std::string class_name(HWND window);
 // The whole file, or the empty text when it cannot be read.
 std::string read_file(const std::string& path);
 
-// Polls every 20 ms until the condition holds; false after the time-out.
-bool wait_until(const std::function<bool()>& condition, DWORD timeout = kWaitMilliseconds);
+// Polls until the condition holds; false after the time-out. A benchmark polls every
+// millisecond so that the time it measures is fine-grained.
+bool wait_until(const std::function<bool()>& condition, DWORD timeout = kWaitMilliseconds,
+                DWORD poll_interval = 20);
 
 // What the stand-in installer recorded when it started.
 struct InstallerStart {

@@ -94,33 +94,44 @@ std::vector<std::string> sorted(std::vector<std::string> codes) {
   return codes;
 }
 
-TEST(FindLanguageCodesOnDisk, TheRunDirectoryWinsOverTheInstallerFolder) {
-  TempFolder folder;
-  folder.make_file("GDFBinary_en_US.dll");
-  folder.make_file("__Installer\\GDFBinary_de_DE.dll");
-  folder.make_file("Support\\eula\\fr_FR_eula.rtf");
-  Win32Platform platform(folder.path());
+TEST(FindLanguageCodesOnDisk, TheFirstSourceHoldingAFileGivesOneCodePerFile) {
+  struct Entry {
+    const char* path;
+    DWORD attributes;  // 0 makes a folder
+  };
+  const struct {
+    const char* situation;
+    std::vector<Entry> entries;
+    std::vector<std::string> codes;
+  } cases[] = {
+      {"the run directory wins over the installer folder",
+       {{"GDFBinary_en_US.dll", FILE_ATTRIBUTE_NORMAL},
+        {"__Installer\\GDFBinary_de_DE.dll", FILE_ATTRIBUTE_NORMAL},
+        {"Support\\eula\\fr_FR_eula.rtf", FILE_ATTRIBUTE_NORMAL}},
+       {"en_US"}},
+      {"a folder that matches is passed over, a hidden file counts",
+       {{"GDFBinary_x.dll", 0},
+        {"__Installer\\GDFBinary_de_DE.dll", FILE_ATTRIBUTE_HIDDEN},
+        {"__Installer\\GDFBinary_y.dll", 0}},
+       {"de_DE"}},
+      {"two files give one code twice",
+       {{"GDFBinary_en_US.dll", FILE_ATTRIBUTE_NORMAL},
+        {"GDFBinary_en_US_64.dll", FILE_ATTRIBUTE_READONLY}},
+       {"en_US", "en_US"}},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    for (const Entry& entry : c.entries) {
+      if (entry.attributes == 0) {
+        folder.make_folder(entry.path);
+      } else {
+        folder.make_file(entry.path, entry.attributes);
+      }
+    }
+    Win32Platform platform(folder.path());
 
-  EXPECT_EQ(find_language_codes(platform), std::vector<std::string>{"en_US"});
-}
-
-TEST(FindLanguageCodesOnDisk, AFolderThatMatchesIsPassedOverAndTheNextSourceTried) {
-  TempFolder folder;
-  folder.make_folder("GDFBinary_x.dll");
-  folder.make_file("__Installer\\GDFBinary_de_DE.dll", FILE_ATTRIBUTE_HIDDEN);
-  folder.make_folder("__Installer\\GDFBinary_y.dll");
-  Win32Platform platform(folder.path());
-
-  EXPECT_EQ(find_language_codes(platform), std::vector<std::string>{"de_DE"});
-}
-
-TEST(FindLanguageCodesOnDisk, TwoFilesGiveOneCodeTwice) {
-  TempFolder folder;
-  folder.make_file("GDFBinary_en_US.dll");
-  folder.make_file("GDFBinary_en_US_64.dll", FILE_ATTRIBUTE_READONLY);
-  Win32Platform platform(folder.path());
-
-  EXPECT_EQ(find_language_codes(platform), (std::vector<std::string>{"en_US", "en_US"}));
+    EXPECT_EQ(find_language_codes(platform), c.codes) << c.situation;
+  }
 }
 
 TEST(FindLanguageCodesOnDisk, TheEulaFolderAloneAndNoSourceAtAll) {
