@@ -3,7 +3,6 @@
 #include <tlhelp32.h>
 
 #include "platform/run_directory.h"
-#include "workflow/messages.h"
 
 namespace lexamber {
 
@@ -13,8 +12,8 @@ std::string module_path() {
   });
 }
 
-void fail_fatally(const char* text) {
-  MessageBoxA(nullptr, text, messages::kErrorTitle, MB_OK | MB_TASKMODAL);
+void fail_fatally(const char* text, const char* title) {
+  MessageBoxA(nullptr, text, title, MB_OK | MB_TASKMODAL);
   ExitProcess(static_cast<UINT>(-1));
 }
 

@@ -38,7 +38,7 @@ class Win32Platform final : public Platform {
 // The full path of the running executable, however long it is.
 std::string module_path();
 
-// The box of every fatal fault: titled as an error, then the process ends with exit code -1.
-[[noreturn]] void fail_fatally(const char* text);
+// The box of every fatal fault, then the end of the process with exit code -1.
+[[noreturn]] void fail_fatally(const char* text, const char* title);
 
 }  // namespace lexamber

@@ -65,6 +65,21 @@ imports=$(i686-w64-mingw32-objdump -p build/win32/Lexamber.exe | sed -n 's/^\s*D
 echo "$imports"
 check "system DLLs only" bash -c '! grep -qvE "^(KERNEL32|USER32|GDI32|MSVCRT|ADVAPI32|COMCTL32)\.DLL$" <<<"$1"' _ "$imports"
 
+step "the executable is hardened: ASLR with a relocation table, DEP, subsystem version below 6"
+# Prints what is missing; the subsystem version stays below 6 for the window's fixed frame.
+hardening_gaps() {
+  local headers
+  headers=$(i686-w64-mingw32-objdump -p "$1")
+  grep -qE '^\s+DYNAMIC_BASE$' <<<"$headers" || echo "no DYNAMIC_BASE"
+  grep -qE '^\s+NX_COMPAT$' <<<"$headers" || echo "no NX_COMPAT"
+  awk '/Base Relocation Directory/ && $3 !~ /^0+$/ { found = 1 } END { exit !found }' \
+    <<<"$headers" || echo "no relocation table"
+  awk '/^MajorSubsystemVersion/ { exit !($2 < 6) }' <<<"$headers" || echo "subsystem version 6 or later"
+}
+gaps=$(hardening_gaps build/win32/Lexamber.exe)
+echo "${gaps:-DYNAMIC_BASE, NX_COMPAT, relocation table, subsystem version below 6}"
+check "hardened executable" test -z "$gaps"
+
 step "Windows tests under Wine"
 source scripts/wine-env.sh
 if start_private_display && prepare_prefix; then

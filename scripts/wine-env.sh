@@ -7,7 +7,8 @@ project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export WINEPREFIX="$project_root/build/wineprefix"
 export WINEARCH=win32
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# A program that crashes ends at once instead of waiting in the debugger.
+export WINEDLLOVERRIDES="mscoree,mshtml,winedbg.exe="
 export LC_ALL=zh_CN.UTF-8
 
 xvfb_pid=""

@@ -268,7 +268,7 @@ LRESULT CALLBACK MainWindow::window_procedure(HWND window, UINT message, WPARAM 
   try {
     return self->handle_message(message, wparam, lparam);
   } catch (const std::bad_alloc&) {
-    fail_fatally(messages::kOutOfMemory);
+    fail_fatally(messages::kOutOfMemory, messages::kErrorTitle);
   }
 }
 

@@ -55,7 +55,11 @@ void InstallerWorkflow::append_languages(const std::vector<std::string>& codes) 
   if (default_index >= 0) window_.set_selected_index(default_index);
 }
 
+// A locked window's buttons are disabled, but a click can still arrive: Wine reports
+// BM_CLICK on a disabled button, and any process may send WM_COMMAND. The installer is
+// started at most once while the window is locked.
 void InstallerWorkflow::on_install_clicked() {
+  if (locked_) return;
   if (window_.selected_index() < 0) {
     platform_.message_box(messages::kChooseLanguage, messages::kErrorTitle);
     return;
@@ -81,6 +85,7 @@ void InstallerWorkflow::on_install_clicked() {
 }
 
 void InstallerWorkflow::set_locked(bool locked) {
+  locked_ = locked;
   window_.set_disabled(Control::install, locked);
   window_.set_disabled(Control::Exit, locked);
   window_.set_caption(Control::install,

@@ -38,6 +38,7 @@ class InstallerWorkflow : public MainWindowEvents {
   MainWindowControls& window_;
   Platform& platform_;
   std::uint32_t installer_pid_ = 0;
+  bool locked_ = false;  // from a click that passed the check until a failed start
 };
 
 }  // namespace lexamber

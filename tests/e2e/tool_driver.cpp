@@ -82,6 +82,10 @@ void GameFolder::add_installer() const {
   copy_file(beside_this_program("Touchup.exe"), path() + "\\__Installer\\Touchup.exe");
 }
 
+void GameFolder::plant_dll(const std::string& dll_name) const {
+  copy_file(beside_this_program("load_mark.dll"), path() + "\\" + dll_name);
+}
+
 // The stand-in writes one key=value line each for its command line, working directory,
 // path and process identifier.
 std::vector<InstallerStart> GameFolder::installer_starts() const {

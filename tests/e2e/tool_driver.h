@@ -46,6 +46,8 @@ class GameFolder : public testing::TempFolder {
   std::string tool_path() const { return path() + "\\Lexamber.exe"; }
   // The stand-in installer at __Installer\Touchup.exe.
   void add_installer() const;
+  // The load-mark DLL under a system DLL's name, beside the tool.
+  void plant_dll(const std::string& dll_name) const;
   // Every start of the stand-in in this folder, as it recorded it.
   std::vector<InstallerStart> installer_starts() const;
   // Lets every stand-in installer in this folder end, and waits until they have.

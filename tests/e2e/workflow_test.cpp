@@ -193,6 +193,27 @@ TEST_F(WorkflowTest, WhileTheWindowIsLockedDisabledButtonsTakeNoClickAndEscStill
   game.release_installer();
 }
 
+// Windows sends no BN_CLICKED from a disabled button, but Wine does for BM_CLICK, and any
+// process may post WM_COMMAND itself: the second click reaches a locked window.
+TEST_F(WorkflowTest, TwoClicksPostedBackToBackStartTheInstallerOnce) {
+  GameFolder game;
+  game.add_installer();
+  game.make_file("GDFBinary_zh_TW.dll");
+  const HWND window = start(game);
+  ASSERT_TRUE(window);
+
+  const HWND install = control(window, Control::install);
+  PostMessageA(install, BM_CLICK, 0, 0);
+  PostMessageA(install, BM_CLICK, 0, 0);
+  ASSERT_TRUE(wait_until([&] { return !game.installer_starts().empty(); }));
+  Sleep(1000);  // time enough for a second installer to record its start
+  EXPECT_EQ(game.installer_starts().size(), 1u);
+
+  press(window, {VK_ESCAPE});
+  EXPECT_EQ(tool->wait_for_exit(), 0u);
+  game.release_installer();
+}
+
 // A folder named Touchup.exe passes the check at start-up but cannot be started.
 TEST_F(WorkflowTest, AnInstallerThatCannotStartIsReportedAndTheWindowUnlocked) {
   GameFolder game;

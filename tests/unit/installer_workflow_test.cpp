@@ -140,6 +140,18 @@ TEST_F(InstallerWorkflowTest, InstallLocksTheWindowStartsTheInstallerAndStartsTh
   EXPECT_EQ(platform.boxes.size(), 1u);  // the notice alone
 }
 
+// A click may still reach the workflow while the window is locked; it starts nothing.
+TEST_F(InstallerWorkflowTest, AClickOnALockedWindowDoesNothing) {
+  start_with_codes({"zh_TW"});
+  workflow.on_install_clicked();
+  journal.clear();
+
+  workflow.on_install_clicked();
+
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(platform.launches.size(), 1u);
+}
+
 TEST(InstallLaunch, PassesTheInstallerItsPathAndTheCommandLineByteForByte) {
   const struct {
     const char* run_directory;
@@ -208,6 +220,12 @@ TEST_F(InstallerWorkflowTest, AStartThatFailsIsReportedAndUnlocksTheWindow) {
   EXPECT_TRUE(window.disabled_buttons.empty());
   EXPECT_EQ(window.timer, 0);
   EXPECT_EQ(workflow.installer_pid(), 0u);
+
+  // The window is unlocked: the next click tries again and starts the installer.
+  platform.launch_result = {true, 77, 0};
+  workflow.on_install_clicked();
+  EXPECT_EQ(platform.launches.size(), 2u);
+  EXPECT_EQ(workflow.installer_pid(), 77u);
 }
 
 TEST_F(InstallerWorkflowTest, TheWatchEndsTheToolOnlyOnceTheInstallerIsGone) {

@@ -1,0 +1,47 @@
+#include "platform/system_dlls.h"
+
+#include <windows.h>
+
+#include <array>
+#include <cstring>
+
+namespace lexamber {
+namespace {
+
+// DLLs that the window, its controls and the message boxes load by name once the program
+// runs. None is a KnownDLL on Windows, so without this the loader would look for them in
+// the game folder first. ole32, combase and rpcrt4 are KnownDLLs there, but Wine's loader
+// searches the program's folder for them all the same.
+constexpr std::array<const char*, 6> kLoadedLater = {"uxtheme.dll", "dwmapi.dll",  "msimg32.dll",
+                                                     "rpcrt4.dll",  "combase.dll", "ole32.dll"};
+
+using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
+
+}  // namespace
+
+// The tool runs elevated in a game folder that other users may be able to write to; a
+// DLL planted there under a system DLL's name would run with administrator rights. So the
+// search is restricted before anything can load a DLL, and the DLLs loaded later by name
+// are loaded now by their full path: a later load by name finds them already loaded.
+void load_dlls_from_system_folder_only() {
+  // SetDefaultDllDirectories exists from Windows 8, and on Windows 7 with KB2533623.
+  const auto set_default_dll_directories =
+      reinterpret_cast<SetDefaultDllDirectoriesFunction>(reinterpret_cast<void (*)()>(
+          GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories")));
+  if (set_default_dll_directories) {
+    set_default_dll_directories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  } else {
+    SetDllDirectoryA("");  // takes at least the current directory out of the search
+  }
+
+  char path[MAX_PATH + 32];
+  const UINT length = GetSystemDirectoryA(path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return;
+  path[length] = '\\';
+  for (const char* name : kLoadedLater) {
+    std::strcpy(path + length + 1, name);
+    LoadLibraryExA(path, nullptr, 0);
+  }
+}
+
+}  // namespace lexamber
