@@ -170,10 +170,12 @@ std::optional<MessageBoxInfo> ToolProcess::wait_for_message_box(DWORD timeout) c
       },
       timeout);
   if (!box) return std::nullopt;
-  // A task-modal box disables every top-level window of its thread, hidden ones too, before
-  // it shows; otherwise a click on the window behind it could open a second box.
+  // A task-modal box without an owner disables every top-level window of its thread, the
+  // hidden one too; otherwise a click on the window behind it could open a second box. Wine
+  // disables them before the box shows; the short wait allows for a system that does so after.
   if (main_window) {
-    EXPECT_FALSE(IsWindowEnabled(main_window)) << "the main window takes input behind a box";
+    EXPECT_TRUE(wait_until([&] { return !IsWindowEnabled(main_window); }, 1000))
+        << "the main window takes input behind a box";
   }
 
   MessageBoxInfo info{box, window_text(box), "", false, 0};

@@ -69,8 +69,8 @@ class FakePlatform final : public Platform {
   std::set<std::string> existing_paths;
   std::map<std::string, std::vector<std::string>> listings;  // pattern -> bare names
   LaunchResult launch_result{true, 4242, 0};
-  std::optional<std::vector<std::uint32_t>> processes =
-      std::vector<std::uint32_t>{};  // nothing: no snapshot
+  // Nothing stands for a snapshot that cannot be taken.
+  std::optional<std::vector<std::uint32_t>> processes = std::vector<std::uint32_t>{};
 
   std::vector<std::string> listed_patterns;
   int listings_ended = 0;

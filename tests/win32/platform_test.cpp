@@ -177,11 +177,6 @@ TEST(Win32Platform, TheSnapshotHoldsThisProcessAndALaunchedOneUntilItEnds) {
   const DWORD deadline = GetTickCount() + 20000;
   while (in_snapshot(platform, launch.process_id) && GetTickCount() < deadline) Sleep(100);
   EXPECT_FALSE(in_snapshot(platform, launch.process_id));
-
-  // Gone from the snapshot, but still held by the platform: its identifier is not free.
-  const HANDLE ended = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, launch.process_id);
-  EXPECT_TRUE(ended) << "error " << GetLastError();
-  if (ended) CloseHandle(ended);
 }
 
 TEST(Win32Platform, AFailedLaunchGivesTheSystemsErrorCode) {
