@@ -36,13 +36,16 @@ class Platform {
   virtual void message_box(const std::string& text, const std::string& title) = 0;
 
   // Starts a program with default startup information, creation flags 0 and no inherited
-  // handles. The handles of the new process are not kept.
+  // handles. The new process's handle is held until the platform ends, so that its
+  // identifier stays its own even after it has ended: Windows hands an identifier to another
+  // process only once every handle to the old one is closed. Nothing waits on that handle.
   virtual LaunchResult launch_process(const std::string& application,
                                       const std::string& command_line,
                                       const std::string& working_directory) = 0;
 
-  // The identifiers of every process that exists now; empty when no snapshot can be taken.
-  virtual std::vector<std::uint32_t> process_snapshot() = 0;
+  // The identifiers of every process that exists now; nothing when no snapshot can be taken
+  // or read, which says nothing about whether a process exists.
+  virtual std::optional<std::vector<std::uint32_t>> process_snapshot() = 0;
 
   // Ends the process with the exit code given. Does not return on Windows.
   virtual void end_process(int exit_code) = 0;

@@ -4,12 +4,15 @@
 #include <functional>
 #include <string>
 
+#include "platform/ansi_text.h"
+
 namespace lexamber {
 
 // The directory part of an executable's full path: the path cut at its last backslash
-// that is not the trailing byte of a double-byte character. "D:\tool.exe" gives "D:".
-// A path without a backslash comes back unchanged.
-std::string directory_of(const std::string& module_path);
+// that is not the trailing byte of a double-byte character, by the lead-byte rule of the
+// code page the path is written in. "D:\tool.exe" gives "D:". A path without a backslash
+// comes back unchanged.
+std::string directory_of(const std::string& module_path, LeadByteRule is_lead_byte);
 
 // Reads a path through a call that, like GetModuleFileNameA, fills a buffer of the size
 // given and answers with the length it wrote, the whole size when the path was cut. The

@@ -17,13 +17,24 @@ void fail_fatally(const char* text, const char* title) {
   ExitProcess(static_cast<UINT>(-1));
 }
 
-Win32Platform::Win32Platform() : Win32Platform(directory_of(module_path())) {}
+namespace {
+
+// GetModuleFileNameA answers in the ANSI code page, and only the system knows its lead
+// bytes: code page 1252 has none, 932 leaves out the single-byte katakana.
+bool ansi_lead_byte(unsigned char byte) { return IsDBCSLeadByteEx(CP_ACP, byte) != FALSE; }
+
+}  // namespace
+
+Win32Platform::Win32Platform() : Win32Platform(directory_of(module_path(), ansi_lead_byte)) {}
 
 Win32Platform::Win32Platform(std::string run_directory) : run_directory_(std::move(run_directory)) {
   SetCurrentDirectoryA(run_directory_.c_str());
 }
 
-Win32Platform::~Win32Platform() { end_listing(); }
+Win32Platform::~Win32Platform() {
+  end_listing();
+  if (launched_process_) CloseHandle(launched_process_);
+}
 
 bool Win32Platform::file_exists(const std::string& path) {
   WIN32_FIND_DATAA entry;
@@ -85,19 +96,27 @@ LaunchResult Win32Platform::launch_process(const std::string& application,
     return {false, 0, GetLastError()};
   }
   CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  // An ended process whose handle is still open leaves the Tool Help snapshot but keeps its
+  // identifier, so a later process cannot take the identifier that the watch looks for.
+  if (launched_process_) CloseHandle(launched_process_);
+  launched_process_ = process.hProcess;
   return {true, process.dwProcessId, 0};
 }
 
-std::vector<std::uint32_t> Win32Platform::process_snapshot() {
-  std::vector<std::uint32_t> process_ids;
+// The tool's own process is always listed, so a snapshot without a first entry was not read.
+std::optional<std::vector<std::uint32_t>> Win32Platform::process_snapshot() {
   const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return process_ids;
+  if (snapshot == INVALID_HANDLE_VALUE) return std::nullopt;
   PROCESSENTRY32 entry{};
   entry.dwSize = sizeof entry;
-  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-    process_ids.push_back(entry.th32ProcessID);
+  if (!Process32First(snapshot, &entry)) {
+    CloseHandle(snapshot);
+    return std::nullopt;
   }
+  std::vector<std::uint32_t> process_ids;
+  do {
+    process_ids.push_back(entry.th32ProcessID);
+  } while (Process32Next(snapshot, &entry));
   CloseHandle(snapshot);
   return process_ids;
 }

@@ -25,7 +25,7 @@ class Win32Platform final : public Platform {
   void message_box(const std::string& text, const std::string& title) override;
   LaunchResult launch_process(const std::string& application, const std::string& command_line,
                               const std::string& working_directory) override;
-  std::vector<std::uint32_t> process_snapshot() override;
+  std::optional<std::vector<std::uint32_t>> process_snapshot() override;
   [[noreturn]] void end_process(int exit_code) override;
 
  private:
@@ -33,6 +33,7 @@ class Win32Platform final : public Platform {
 
   std::string run_directory_;
   HANDLE listing_ = INVALID_HANDLE_VALUE;
+  HANDLE launched_process_ = nullptr;  // the process last started, held until the end
 };
 
 // The full path of the running executable, however long it is.

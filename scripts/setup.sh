@@ -31,12 +31,14 @@ if ((${#missing[@]})); then
 fi
 
 # Wine takes its ANSI code page and its file-name charset from the locale: without
-# zh_CN.UTF-8 it reports code page 936 but mangles non-ASCII names and arguments.
-if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
-  echo "setup: generating the zh_CN.UTF-8 locale"
+# zh_CN.UTF-8 it reports code page 936 but mangles non-ASCII names and arguments. One
+# end-to-end case runs under de_DE.UTF-8, whose ANSI code page is 1252.
+for locale_name in zh_CN de_DE; do
+  locale -a 2>/dev/null | grep -qix "$locale_name.utf8" && continue
+  echo "setup: generating the $locale_name.UTF-8 locale"
   if [[ $(id -u) -ne 0 ]]; then
-    echo "setup: the zh_CN.UTF-8 locale is missing; run this script as root" >&2
+    echo "setup: the $locale_name.UTF-8 locale is missing; run this script as root" >&2
     exit 1
   fi
-  localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
-fi
+  localedef -i "$locale_name" -f UTF-8 "$locale_name.UTF-8"
+done

@@ -13,16 +13,22 @@ problems=()
 
 step() { printf '\n== %s\n' "$*"; }
 
-# Runs a GoogleTest program and adds its counts to the totals.
+# Runs a GoogleTest program and adds its counts to the totals. A skipped test counts as
+# neither, unless the caller sets no_skips=1 for a run that exists for its tests alone.
 run_gtest() {
   local name=$1 log
   shift
   log=$(mktemp)
   "$@" 2>&1 | tee "$log"
   local status=${PIPESTATUS[0]}
-  local ok bad
+  local ok bad skipped
   ok=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$log" | tail -n1)
   bad=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\?, listed below.*/\1/p' "$log" | tail -n1)
+  skipped=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\?, listed below.*/\1/p' "$log" | tail -n1)
+  if [[ ${no_skips:-0} == 1 && -n $skipped ]]; then
+    bad=$((${bad:-0} + skipped))
+    status=1
+  fi
   passed=$((passed + ${ok:-0}))
   failed=$((failed + ${bad:-0}))
   if [[ $status -ne 0 || -z $ok ]]; then
@@ -85,6 +91,11 @@ source scripts/wine-env.sh
 if start_private_display && prepare_prefix; then
   run_gtest "Win32 platform tests" bash -c 'cd build/win32/tests/win32 && timeout 300 wine ./lexamber_win32_tests.exe'
   run_gtest "end-to-end tests" bash -c 'cd build/win32/tests/e2e && timeout 600 wine ./lexamber_e2e_tests.exe'
+  # Wine takes the ANSI code page from the locale (Windows from its system locale): under
+  # de_DE it is 1252, where no byte leads a double-byte character. The case skips itself
+  # in the run above and must not skip here.
+  no_skips=1 run_gtest "end-to-end tests under code page 1252" env LC_ALL=de_DE.UTF-8 bash -c \
+    'cd build/win32/tests/e2e && timeout 120 wine ./lexamber_e2e_tests.exe --gtest_filter=WorkflowTest.UnderCodePage1252*'
   stop_wine_session
 else
   problems+=("Wine session")

@@ -12,9 +12,10 @@
 
 namespace lexamber {
 
-bool process_exists(Platform& platform, std::uint32_t process_id) {
-  const std::vector<std::uint32_t> process_ids = platform.process_snapshot();
-  return std::find(process_ids.begin(), process_ids.end(), process_id) != process_ids.end();
+std::optional<bool> process_exists(Platform& platform, std::uint32_t process_id) {
+  const std::optional<std::vector<std::uint32_t>> process_ids = platform.process_snapshot();
+  if (!process_ids) return std::nullopt;
+  return std::find(process_ids->begin(), process_ids->end(), process_id) != process_ids->end();
 }
 
 InstallerWorkflow::InstallerWorkflow(MainWindowControls& window, Platform& platform)
@@ -92,10 +93,11 @@ void InstallerWorkflow::set_locked(bool locked) {
                       locked ? messages::kInstallingCaption : window_texts::kInstall);
 }
 
-// The installer is known by its process identifier alone. The timer stops before the
-// box, so no second tick can run inside the box's own message loop.
+// The installer is known by its process identifier alone. A tick without a snapshot
+// cannot tell that the installer has gone, so the next tick looks again. The timer stops
+// before the box, so no second tick can run inside the box's own message loop.
 void InstallerWorkflow::on_timer_tick() {
-  if (process_exists(platform_, installer_pid_)) return;
+  if (process_exists(platform_, installer_pid_).value_or(true)) return;
   window_.set_timer_period(0);
   platform_.message_box(messages::kInstallationComplete, messages::kCompleteTitle);
   platform_.end_process(0);

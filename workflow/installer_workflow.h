@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,9 @@ class Platform;
 // How often the completion watch looks for the installer's process.
 inline constexpr int kWatchPeriodMilliseconds = 5000;
 
-// True when a process snapshot taken now holds a process with this identifier.
-bool process_exists(Platform& platform, std::uint32_t process_id);
+// Whether a process snapshot taken now holds a process with this identifier; nothing when
+// no snapshot can be taken.
+std::optional<bool> process_exists(Platform& platform, std::uint32_t process_id);
 
 // The tool's own logic, run from the main window's events: the start-up sequence when
 // the window has been built, the install launch on a click of install, and the

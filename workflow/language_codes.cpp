@@ -17,6 +17,10 @@ constexpr std::array<std::string_view, 4> kMarkers = {"GDFBinary_", "_64.dll", "
 constexpr std::array<std::string_view, 3> kLanguageSources = {
     "\\GDFBinary_*.dll", "\\__Installer\\GDFBinary_*.dll", "\\Support\\eula\\*_eula.rtf"};
 
+// Names are read by one fixed rule, whatever the system's code page, so that a code is a
+// function of the name's bytes alone: every byte from 0x80 up begins a double-byte character.
+bool begins_double_byte_character(unsigned char byte) { return byte >= 0x80; }
+
 char ascii_lower(char byte) {
   return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
 }
@@ -37,7 +41,7 @@ std::string without_marker(const std::string& text, std::string_view marker) {
     if (marker_at(text, position, marker)) {
       position += marker.size();
     } else {
-      const std::size_t length = character_length_at(text, position);
+      const std::size_t length = character_length_at(text, position, begins_double_byte_character);
       result.append(text, position, length);
       position += length;
     }

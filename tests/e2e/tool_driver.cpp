@@ -162,15 +162,25 @@ std::vector<HWND> ToolProcess::windows() const {
 
 std::optional<MessageBoxInfo> ToolProcess::wait_for_message_box(DWORD timeout) const {
   HWND box = nullptr;
+  HWND main_window = nullptr;
   wait_until(
       [&] {
         for (HWND window : windows()) {
-          if (class_name(window) == "#32770" && IsWindowVisible(window)) box = window;
+          const std::string kind = class_name(window);
+          if (kind == "#32770" && IsWindowVisible(window)) box = window;
+          if (kind == kMainWindowClass) main_window = window;
         }
         return box != nullptr;
       },
       timeout);
   if (!box) return std::nullopt;
+  // A task-modal box without an owner disables every top-level window of its thread, the
+  // hidden one too; otherwise a click on the window behind it could open a second box. Wine
+  // disables them before the box shows; the short wait allows for a system that does so after.
+  if (main_window) {
+    EXPECT_TRUE(wait_until([&] { return !IsWindowEnabled(main_window); }, 1000))
+        << "the main window takes input behind a box";
+  }
 
   MessageBoxInfo info{box, window_text(box), "", false, 0};
   for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {

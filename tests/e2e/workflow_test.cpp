@@ -67,6 +67,17 @@ TEST_F(WorkflowTest, ATypicalRunInstallsTheChosenLanguageAndEndsOnceTheInstaller
   EXPECT_EQ(box->text, kInstallationComplete);
   EXPECT_GE(box_after, 4900u);
   EXPECT_LE(box_after, 7000u);
+
+  // The tool still holds the ended installer's process, so the system has not handed its
+  // identifier to another process: it opens, and it is the installer that has ended.
+  const HANDLE installer = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, start.process_id);
+  EXPECT_TRUE(installer) << "the installer's identifier is free again: error " << GetLastError();
+  if (installer) {
+    DWORD exit_code = STILL_ACTIVE;
+    EXPECT_TRUE(GetExitCodeProcess(installer, &exit_code));
+    EXPECT_EQ(exit_code, 0u) << "the identifier belongs to a running process";
+    CloseHandle(installer);
+  }
   ASSERT_TRUE(tool->confirm(*box));
   EXPECT_EQ(tool->wait_for_exit(), 0u);
 }
@@ -92,6 +103,35 @@ TEST_F(WorkflowTest, AnInstallerThatEndsBetweenTwoTicksIsSeenAtTheNextTick) {
   EXPECT_EQ(box->text, kInstallationComplete);
   EXPECT_LE(GetTickCount() - clicked_at, 12000u);
   ASSERT_TRUE(tool->confirm(*box));
+  EXPECT_EQ(tool->wait_for_exit(), 0u);
+}
+
+// In code page 1252 the byte of é leads no double-byte character, so the backslash after
+// Café ends the run directory. The tool's texts are code page 936 bytes shown under another
+// code page here, so no text is compared.
+TEST_F(WorkflowTest, UnderCodePage1252AFolderNamedCafeIsTheRunDirectory) {
+  if (GetACP() != 1252) {
+    GTEST_SKIP() << "needs the ANSI code page 1252 (under Wine: LC_ALL=de_DE.UTF-8); this "
+                    "system's is "
+                 << GetACP();
+  }
+  GameFolder outer("cafe");
+  const std::string cafe = outer.make_folder(L"Caf\u00e9");
+  // The tool and the game lie in Café; the folder above holds neither tool nor installer.
+  outer.add_installer();
+  ASSERT_TRUE(
+      MoveFileA((outer.path() + "\\__Installer").c_str(), (cafe + "\\__Installer").c_str()));
+  ASSERT_TRUE(MoveFileA(outer.tool_path().c_str(), (cafe + "\\Lexamber.exe").c_str()));
+  outer.make_file(cafe.substr(outer.path().size() + 1) + "\\GDFBinary_de_DE.dll");
+
+  tool = std::make_unique<ToolProcess>(cafe + "\\Lexamber.exe", cafe);
+  const std::optional<MessageBoxInfo> notice = tool->wait_for_message_box();
+  ASSERT_TRUE(notice);
+  ASSERT_TRUE(tool->confirm(*notice));
+  const HWND window = tool->wait_for_main_window();
+  ASSERT_TRUE(window) << "the tool looked for its installer in the folder above";
+  EXPECT_EQ(combo_items(control(window, Control::language_list)).size(), 1u);
+  click(window, control(window, Control::Exit));
   EXPECT_EQ(tool->wait_for_exit(), 0u);
 }
 

@@ -59,7 +59,7 @@ class FakePlatform final : public Platform {
     return launch_result;
   }
 
-  std::vector<std::uint32_t> process_snapshot() override { return processes; }
+  std::optional<std::vector<std::uint32_t>> process_snapshot() override { return processes; }
 
   void end_process(int exit_code) override {
     ended_with = exit_code;
@@ -69,7 +69,8 @@ class FakePlatform final : public Platform {
   std::set<std::string> existing_paths;
   std::map<std::string, std::vector<std::string>> listings;  // pattern -> bare names
   LaunchResult launch_result{true, 4242, 0};
-  std::vector<std::uint32_t> processes;
+  // Nothing stands for a snapshot that cannot be taken.
+  std::optional<std::vector<std::uint32_t>> processes = std::vector<std::uint32_t>{};
 
   std::vector<std::string> listed_patterns;
   int listings_ended = 0;

@@ -231,13 +231,15 @@ TEST_F(InstallerWorkflowTest, AStartThatFailsIsReportedAndUnlocksTheWindow) {
 TEST_F(InstallerWorkflowTest, TheWatchEndsTheToolOnlyOnceTheInstallerIsGone) {
   const struct {
     const char* situation;
-    std::vector<std::uint32_t> processes;
+    std::optional<std::vector<std::uint32_t>> processes;
     bool ends;
   } cases[] = {
-      {"installer running", {0, 4, 4242, 77}, false},
-      {"installer is the first entry", {4242}, false},
-      {"installer gone", {0, 4, 77}, true},
-      {"no snapshot", {}, true},
+      {"installer running", std::vector<std::uint32_t>{0, 4, 4242, 77}, false},
+      {"installer is the first entry", std::vector<std::uint32_t>{4242}, false},
+      {"installer gone", std::vector<std::uint32_t>{0, 4, 77}, true},
+      {"empty snapshot", std::vector<std::uint32_t>{}, true},
+      // A snapshot that cannot be taken is no news of the installer: the next tick looks again.
+      {"no snapshot", std::nullopt, false},
   };
   for (const auto& c : cases) {
     testing::Journal journal;

@@ -7,21 +7,40 @@
 namespace lexamber {
 namespace {
 
-TEST(DirectoryOf, CutsAtTheLastBackslashThatIsNotATrailingByte) {
+// Stand-ins for the system's answer (IsDBCSLeadByteEx) in three ANSI code pages.
+bool lead_byte_936(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+bool lead_byte_932(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+bool lead_byte_1252(unsigned char) { return false; }
+
+TEST(DirectoryOf, CutsAtTheLastBackslashThatIsNotATrailingByteInTheSystemsCodePage) {
   const struct {
+    int code_page;
+    LeadByteRule is_lead_byte;
     const char* module_path;
     const char* directory;
   } cases[] = {
-      {"C:\\Games\\Example\\Lexamber.exe", "C:\\Games\\Example"},
-      {"D:\\Lexamber.exe", "D:"},
-      {"C:\\Program Files\\\xD3\xCE\xCF\xB7 A\\Lexamber.exe",
+      {936, lead_byte_936, "C:\\Games\\Example\\Lexamber.exe", "C:\\Games\\Example"},
+      {936, lead_byte_936, "D:\\Lexamber.exe", "D:"},
+      {936, lead_byte_936, "C:\\Program Files\\\xD3\xCE\xCF\xB7 A\\Lexamber.exe",
        "C:\\Program Files\\\xD3\xCE\xCF\xB7 A"},
       // 0x955C is one double-byte character whose second byte is the byte of a backslash.
-      {"C:\\Games\\\x95\x5C\\Lexamber.exe", "C:\\Games\\\x95\x5C"},
-      {"C:\\Games\\\x95\x5CLexamber.exe", "C:\\Games"},
-      {"Lexamber.exe", "Lexamber.exe"},
+      {936, lead_byte_936, "C:\\Games\\\x95\x5C\\Lexamber.exe", "C:\\Games\\\x95\x5C"},
+      {936, lead_byte_936, "C:\\Games\\\x95\x5CLexamber.exe", "C:\\Games"},
+      {936, lead_byte_936, "Lexamber.exe", "Lexamber.exe"},
+      // 0xE95C is one character in 936, é and a backslash in 1252.
+      {936, lead_byte_936, "C:\\Games\\Caf\xE9\\Lexamber.exe", "C:\\Games"},
+      {1252, lead_byte_1252, "C:\\Games\\Caf\xE9\\Lexamber.exe", "C:\\Games\\Caf\xE9"},
+      {1252, lead_byte_1252, "C:\\\xC4\\\xD6\\Lexamber.exe", "C:\\\xC4\\\xD6"},
+      // In 932, 0x955C is one character, and the katakana 0xB1 stands alone.
+      {932, lead_byte_932, "C:\\Games\\\x95\x5C\\Lexamber.exe", "C:\\Games\\\x95\x5C"},
+      {932, lead_byte_932, "C:\\Games\\\xB1\\Lexamber.exe", "C:\\Games\\\xB1"},
   };
-  for (const auto& c : cases) EXPECT_EQ(directory_of(c.module_path), c.directory) << c.module_path;
+  for (const auto& c : cases) {
+    EXPECT_EQ(directory_of(c.module_path, c.is_lead_byte), c.directory)
+        << c.code_page << " " << c.module_path;
+  }
 }
 
 // Answers like GetModuleFileNameA: as much of the path as fits, and the whole buffer size

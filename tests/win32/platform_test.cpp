@@ -114,6 +114,10 @@ TEST(FindLanguageCodesOnDisk, TheFirstSourceHoldingAFileGivesOneCodePerFile) {
         {"__Installer\\GDFBinary_de_DE.dll", FILE_ATTRIBUTE_HIDDEN},
         {"__Installer\\GDFBinary_y.dll", 0}},
        {"de_DE"}},
+      {"the installer folder wins over the eula folder",
+       {{"__Installer\\GDFBinary_de_DE.dll", FILE_ATTRIBUTE_NORMAL},
+        {"Support\\eula\\fr_FR_eula.rtf", FILE_ATTRIBUTE_NORMAL}},
+       {"de_DE"}},
       {"two files give one code twice",
        {{"GDFBinary_en_US.dll", FILE_ATTRIBUTE_NORMAL},
         {"GDFBinary_en_US_64.dll", FILE_ATTRIBUTE_READONLY}},
@@ -154,7 +158,7 @@ TEST(FindLanguageCodesOnDisk, DoubleByteNamesKeepTheirBytes) {
 }
 
 bool in_snapshot(Win32Platform& platform, std::uint32_t process_id) {
-  const std::vector<std::uint32_t> ids = platform.process_snapshot();
+  const std::vector<std::uint32_t> ids = platform.process_snapshot().value();
   return std::find(ids.begin(), ids.end(), process_id) != ids.end();
 }
 

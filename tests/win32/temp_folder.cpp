@@ -29,6 +29,23 @@ std::string TempFolder::make_folder(const std::string& relative_path) const {
   return full;
 }
 
+std::string TempFolder::make_folder(const std::wstring& name) const {
+  std::wstring full(
+      static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, path_.c_str(), -1, nullptr, 0)),
+      L'\0');
+  MultiByteToWideChar(CP_ACP, 0, path_.c_str(), -1, full.data(), static_cast<int>(full.size()));
+  full.resize(full.size() - 1);  // the terminating zero
+  full += L"\\" + name;
+  if (!CreateDirectoryW(full.c_str(), nullptr)) throw std::runtime_error("cannot create a folder");
+  std::string ansi(static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, full.c_str(), -1,
+                                                                nullptr, 0, nullptr, nullptr)),
+                   '\0');
+  WideCharToMultiByte(CP_ACP, 0, full.c_str(), -1, ansi.data(), static_cast<int>(ansi.size()),
+                      nullptr, nullptr);
+  ansi.resize(ansi.size() - 1);
+  return ansi;
+}
+
 std::string TempFolder::make_file(const std::string& relative_path, DWORD attributes) const {
   const std::string full = path_ + "\\" + relative_path;
   if (full.rfind('\\') > path_.size()) make_folder(parent_of(full).substr(path_.size() + 1));

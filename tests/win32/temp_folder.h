@@ -22,6 +22,9 @@ class TempFolder {
   std::string make_file(const std::string& relative_path,
                         DWORD attributes = FILE_ATTRIBUTE_NORMAL) const;
   std::string make_folder(const std::string& relative_path) const;
+  // Creates one folder through the wide API, so that its name is right whatever the ANSI
+  // code page; gives its full path in that code page.
+  std::string make_folder(const std::wstring& name) const;
 
  private:
   std::string path_;
