@@ -65,6 +65,14 @@ imports=$(i686-w64-mingw32-objdump -p build/win32/Lexamber.exe | sed -n 's/^\s*D
 echo "$imports"
 check "system DLLs only" bash -c '! grep -qvE "^(KERNEL32|USER32|GDI32|MSVCRT|ADVAPI32|COMCTL32)\.DLL$" <<<"$1"' _ "$imports"
 
+step "the executable builds the same anywhere: no link time stamp, no build path"
+# The PE header's TimeDateStamp sits 8 bytes into the header that e_lfanew (0x3C) points to.
+link_time() {
+  od -An -tu4 --endian=little -j "$(($(od -An -tu4 --endian=little -j 60 -N 4 "$1") + 8))" -N 4 "$1" | tr -d ' '
+}
+check "no link time stamp" test "$(link_time build/win32/Lexamber.exe)" = 0
+check "no build path" bash -c '! grep -qaF "$1" "$2"' _ "$root" build/win32/Lexamber.exe
+
 step "Windows tests under Wine"
 source scripts/wine-env.sh
 if start_private_display && prepare_prefix; then
@@ -74,6 +82,9 @@ if start_private_display && prepare_prefix; then
 else
   problems+=("Wine session")
 fi
+
+step "a release signed with a throwaway certificate"
+run_gtest "signed release" bash scripts/test-signing.sh
 
 step "summary"
 for problem in "${problems[@]}"; do echo "FAILED: $problem"; done
