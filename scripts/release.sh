@@ -52,26 +52,24 @@ if [[ -n ${LEXAMBER_SIGN_PFX:-} || -n ${LEXAMBER_SIGN_PASSWORD_FILE:-} ]]; then
   timestamp=()
   [[ -n ${LEXAMBER_SIGN_TIMESTAMP_URL:-} ]] && timestamp=(-ts "$LEXAMBER_SIGN_TIMESTAMP_URL")
   osslsigncode sign -pkcs12 "$LEXAMBER_SIGN_PFX" -readpass "$LEXAMBER_SIGN_PASSWORD_FILE" \
-    -h sha256 -n Lexamber "${timestamp[@]}" -in "${builds[0]}/Lexamber.exe" -out "$dist/Lexamber.exe" \
-    >/dev/null || { echo "release: signing failed" >&2; exit 1; }
-  echo "release: signed Lexamber.exe${timestamp:+ with a time stamp from $LEXAMBER_SIGN_TIMESTAMP_URL}"
+    -h sha256 -n Lexamber "${timestamp[@]}" \
+    -in "${builds[0]}/Lexamber.exe" -out "$dist/Lexamber.exe" >/dev/null ||
+    { echo "release: signing failed" >&2; exit 1; }
+  echo "release: signed Lexamber.exe${LEXAMBER_SIGN_TIMESTAMP_URL:+, time stamp from $LEXAMBER_SIGN_TIMESTAMP_URL}"
 else
   cp "${builds[0]}/Lexamber.exe" "$dist/Lexamber.exe"
   echo "release: NOT SIGNED (set LEXAMBER_SIGN_PFX and LEXAMBER_SIGN_PASSWORD_FILE to sign it)"
 fi
 
-# The usage note is the README's 使用说明 section as plain text: UTF-8 with a byte-order
-# mark and CRLF line ends, which Notepad reads as such on every Windows.
+# The usage note is the README's 使用说明 section as plain text (no code marks, no blank
+# lines at either end), in UTF-8 with a byte-order mark and CRLF line ends, which Notepad
+# reads as such on every Windows.
+note=$(sed -n '/^## 使用说明$/,/^## /{/^## /d;s/`//g;p}' README.md | sed '/./,$!d')
+[[ -n $note ]] || { echo "release: README.md has no 使用说明 section" >&2; exit 1; }
 stage=$work/stage
 mkdir -p "$stage"
 cp "$dist/Lexamber.exe" "$stage/"
-{
-  printf '\xEF\xBB\xBF'
-  {
-    printf 'Lexamber %s 使用说明\n\n' "$version"
-    sed -n '/^## 使用说明$/,/^## /{/^## /d;s/`//g;p}' README.md | sed '/./,$!d' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'
-  } | sed 's/$/\r/'
-} >"$stage/使用说明.txt"
+printf '\xEF\xBB\xBFLexamber %s 使用说明\n\n%s\n' "$version" "$note" | sed 's/$/\r/' >"$stage/使用说明.txt"
 
 # Each file of the release, in the order SHA256SUMS lists them.
 release_files=(Lexamber.exe "Lexamber-$version-win32.zip")

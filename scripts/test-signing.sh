@@ -47,7 +47,7 @@ cmp "$work/unsigned.exe" build/release/first/Lexamber.exe ||
 echo "signing test: zip and SHA256SUMS hold the signed executable; unsigned again, it is the build"
 
 source scripts/wine-env.sh
-start_private_display && prepare_prefix || fail "no Wine session"
+if ! start_private_display || ! prepare_prefix; then fail "no Wine session"; fi
 signed_windows=$(timeout 60 winepath -w "$signed") || fail "winepath failed"
 cd build/win32/tests/e2e
 timeout 120 wine ./lexamber_e2e_tests.exe --tool="$signed_windows" \
