@@ -12,10 +12,17 @@ install_and_build() {
     { echo "build failed" >&2; return 1; }
 }
 
-# A fresh game folder: the tool, four language files and the stand-in installer, which
-# "installs" until a file named release appears beside it.
+# Where a demo folder holds its game. Drive D: of the Wine prefix is mapped to the demo
+# folder, so that the tool shows a plausible game folder, D:\Games\Example\, rather than a
+# build path under Z:, the whole Unix tree.
+demo_game_in() { echo "$1/Games/Example"; }
+map_drive_d() { ln -sfn "$(realpath "$1")" "$WINEPREFIX/dosdevices/d:"; }
+
+# A fresh game folder in the demo folder: the tool, four language files and the stand-in
+# installer, which "installs" until a file named release appears beside it.
 lay_out_demo_game() {
-  local game=$1 code
+  local game code
+  game=$(demo_game_in "$1")
   rm -rf "$game"
   mkdir -p "$game/__Installer" || return 1
   cp "$project_root/build/win32/Lexamber.exe" "$game/" || return 1
@@ -25,15 +32,16 @@ lay_out_demo_game() {
   done
 }
 
-# Runs the walkthrough on the game folder in a private display and leaves its screenshots
-# as PNG files in the screenshot folder. Gives the walkthrough's exit status.
+# Runs the walkthrough on the demo folder's game in a private display and leaves its
+# pictures as PNG files in the screenshot folder. Gives the walkthrough's exit status.
 run_walkthrough() {
   local game screenshots status bmp
-  game=$(realpath "$1") || return 1
+  game=$(realpath "$(demo_game_in "$1")") || return 1
   mkdir -p "$2" || return 1
   screenshots=$(realpath "$2")
   start_private_display || return 1
   prepare_prefix || return 1
+  map_drive_d "$1" || return 1
   local game_w screenshots_w
   game_w=$(timeout 60 winepath -w "$game") || { echo "demo: winepath failed" >&2; return 1; }
   screenshots_w=$(timeout 60 winepath -w "$screenshots") || return 1
@@ -45,7 +53,8 @@ run_walkthrough() {
 
   for bmp in "$screenshots"/*.bmp; do
     [[ -e $bmp ]] || continue
-    if timeout 60 convert "$bmp" "${bmp%.bmp}.png"; then
+    # -strip: no creation time in the picture, so a remade one changes only with the window.
+    if timeout 60 convert "$bmp" -strip "${bmp%.bmp}.png"; then
       rm -f "$bmp"
     else
       echo "demo: cannot convert $bmp" >&2

@@ -1,21 +1,21 @@
 #!/usr/bin/env bash
-# Shows Lexamber at work in a demonstration game folder, build/demo/game, whose
-# __Installer\Touchup.exe is a stand-in that "installs" until the file
-# build/demo/game/__Installer/release exists.
+# Shows Lexamber at work in a demonstration game folder, build/demo/Games/Example (which
+# the tool sees as D:\Games\Example\), whose __Installer\Touchup.exe is a stand-in that
+# "installs" until the file build/demo/Games/Example/__Installer/release exists.
 #
 # With a usable X display (and LEXAMBER_DEMO_AUTO unset or not 1) the tool runs there for
 # you to use; this script creates the release file a few seconds after the stand-in has
 # started, so that the run completes. Otherwise a walkthrough plays one whole run in a
-# private Xvfb display and leaves screenshots of its steps in build/demo/*.png; the exit
-# status is the walkthrough's.
+# private Xvfb display and leaves pictures of the tool's windows at each step in
+# build/demo/*.png; the exit status is the walkthrough's.
 set -uo pipefail
 source "$(dirname "$0")/demo-common.sh"
 install_and_build || exit 1
 
 demo=$project_root/build/demo
-game=$demo/game
+game=$(demo_game_in "$demo")
 rm -rf "$demo"
-lay_out_demo_game "$game" || { echo "demo: cannot lay out $game" >&2; exit 1; }
+lay_out_demo_game "$demo" || { echo "demo: cannot lay out $game" >&2; exit 1; }
 echo "demo: game folder $game (languages en_US zh_TW de_DE ja_JP)"
 
 # Creates the release file three seconds after the stand-in installer has logged its start;
@@ -34,7 +34,7 @@ release_after_start() {
 }
 
 if [[ -n ${DISPLAY:-} && ${LEXAMBER_DEMO_AUTO:-0} != 1 ]] && timeout 10 xdpyinfo >/dev/null 2>&1; then
-  prepare_prefix || exit 1
+  prepare_prefix && map_drive_d "$demo" || exit 1
   cat <<TEXT
 demo: starting Lexamber on display $DISPLAY. Confirm the notice, pick a language and click
       安装 (install). The stand-in installer "installs" until
@@ -54,7 +54,7 @@ fi
 
 echo "demo: playing a walkthrough in a private display"
 started=$SECONDS
-run_walkthrough "$game" "$demo"
+run_walkthrough "$demo" "$demo"
 status=$?
 stop_wine_session
 echo "demo: walkthrough took $((SECONDS - started)) s, exit status $status"

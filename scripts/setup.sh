@@ -11,6 +11,7 @@ packages=(
   xvfb x11-utils imagemagick fonts-wqy-microhei
   locales
   wine wine32:i386
+  zip openssl osslsigncode
 )
 
 missing=()

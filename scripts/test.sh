@@ -86,6 +86,14 @@ gaps=$(hardening_gaps build/win32/Lexamber.exe)
 echo "${gaps:-DYNAMIC_BASE, NX_COMPAT, relocation table, subsystem version below 6}"
 check "hardened executable" test -z "$gaps"
 
+step "the executable builds the same anywhere: no link time stamp, no build path"
+# The PE header's TimeDateStamp sits 8 bytes into the header that e_lfanew (0x3C) points to.
+link_time() {
+  od -An -tu4 --endian=little -j "$(($(od -An -tu4 --endian=little -j 60 -N 4 "$1") + 8))" -N 4 "$1" | tr -d ' '
+}
+check "no link time stamp" test "$(link_time build/win32/Lexamber.exe)" = 0
+check "no build path" bash -c '! grep -qaF "$1" "$2"' _ "$root" build/win32/Lexamber.exe
+
 step "Windows tests under Wine"
 source scripts/wine-env.sh
 if start_private_display && prepare_prefix; then
@@ -100,6 +108,9 @@ if start_private_display && prepare_prefix; then
 else
   problems+=("Wine session")
 fi
+
+step "a release signed with a throwaway certificate"
+run_gtest "signed release" bash scripts/test-signing.sh
 
 step "summary"
 for problem in "${problems[@]}"; do echo "FAILED: $problem"; done

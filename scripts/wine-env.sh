@@ -9,7 +9,15 @@ export WINEARCH=win32
 export WINEDEBUG=-all
 # A program that crashes ends at once instead of waiting in the debugger.
 export WINEDLLOVERRIDES="mscoree,mshtml,winedbg.exe="
-export LC_ALL=zh_CN.UTF-8
+
+# Wine takes its ANSI code page and file-name charset from the locale. It is set only once
+# it exists: on a fresh machine the setup makes it after this file is sourced, and setting
+# it earlier brings nothing but "cannot change locale" warnings.
+use_chinese_locale() {
+  [[ $(LC_ALL=zh_CN.UTF-8 locale charmap 2>/dev/null) == UTF-8 ]] || return 1
+  export LC_ALL=zh_CN.UTF-8
+}
+use_chinese_locale || true
 
 xvfb_pid=""
 
@@ -41,6 +49,7 @@ start_private_display() {
 # Creates the prefix once. Without a window manager Wine waits about two seconds
 # whenever a managed window is destroyed; unmanaged windows avoid that.
 prepare_prefix() {
+  use_chinese_locale || { echo "wine-env: the zh_CN.UTF-8 locale is missing (scripts/setup.sh makes it)" >&2; return 1; }
   [[ -f $WINEPREFIX/.lexamber-ready ]] && return 0
   echo "wine-env: creating the Wine prefix in $WINEPREFIX"
   mkdir -p "$WINEPREFIX"

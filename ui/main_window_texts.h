@@ -1,9 +1,11 @@
 #pragma once
 
+#include "resources/version.h"
+
 // The window's texts, as code page 936 bytes; the UTF-8 reading stands beside each.
 namespace lexamber::window_texts {
 
-inline constexpr char kCaption[] = "Lexamber V1.2 By.Corvane";
+inline constexpr char kCaption[] = "Lexamber V" LEXAMBER_VERSION_SHORT " By.Corvane";
 // 退出
 inline constexpr char kExit[] = "\xCD\xCB\xB3\xF6";
 // 安装

@@ -1,5 +1,5 @@
 // Walks one whole run of Lexamber.exe in a game folder as a user would, and saves a
-// screenshot of the screen at each step:
+// picture of the tool's windows at each step:
 //
 //   lexamber_demo_walkthrough.exe <game folder> <screenshot folder>
 //
@@ -23,6 +23,7 @@ namespace {
 
 constexpr DWORD kCompletionTimeout = 20000;  // the tool looks for the installer every 5 s
 constexpr DWORD kInstallingFor = 3000;       // how long the stand-in installer "installs"
+constexpr int kPictureMargin = 10;           // screen shown around the tool's windows
 
 class StepFailed : public std::runtime_error {
  public:
@@ -74,6 +75,11 @@ std::string full_path(const std::string& path) {
   return result;
 }
 
+// A file in a folder; a drive's root, such as D:\, already ends in its backslash.
+std::string path_in(const std::string& folder, const std::string& name) {
+  return folder + (folder.back() == '\\' ? "" : "\\") + name;
+}
+
 void write_file(const std::string& path, const std::vector<std::pair<const void*, DWORD>>& parts) {
   const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -120,10 +126,25 @@ void let_paint(HWND window) {
   Sleep(500);
 }
 
-// The whole primary screen as a 24-bit bottom-up .bmp file.
-void save_screenshot(const std::string& path) {
-  const int width = GetSystemMetrics(SM_CXSCREEN);
-  const int height = GetSystemMetrics(SM_CYSCREEN);
+// The smallest part of the screen that holds every visible window of the tool, widened by
+// a margin and kept on the screen.
+RECT area_of_windows(const ToolProcess& process) {
+  RECT area{};
+  for (HWND window : process.windows()) {
+    RECT bounds{};
+    if (IsWindowVisible(window) && GetWindowRect(window, &bounds)) UnionRect(&area, &area, &bounds);
+  }
+  require(!IsRectEmpty(&area), "the tool shows no window");
+  InflateRect(&area, kPictureMargin, kPictureMargin);
+  const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  IntersectRect(&area, &area, &screen);
+  return area;
+}
+
+// That part of the primary screen as a 24-bit bottom-up .bmp file.
+void save_screenshot(const std::string& path, const RECT& area) {
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
   BITMAPINFOHEADER header{};
   header.biSize = sizeof header;
   header.biWidth = width;
@@ -140,8 +161,8 @@ void save_screenshot(const std::string& path) {
   const HBITMAP bitmap = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header),
                                           DIB_RGB_COLORS, &bits, nullptr, 0);
   const HGDIOBJ previous = bitmap ? SelectObject(memory, bitmap) : nullptr;
-  const bool copied =
-      bitmap && BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY | CAPTUREBLT);
+  const bool copied = bitmap && BitBlt(memory, 0, 0, width, height, screen, area.left, area.top,
+                                       SRCCOPY | CAPTUREBLT);
   GdiFlush();
 
   if (copied) {
@@ -194,7 +215,7 @@ class Walkthrough {
     require(notice->text == kNotice, "the notice reads \"" + notice->text + "\"");
     step("notice box \"" + notice->title + "\": " + notice->text);
     let_paint(notice->window);
-    screenshot("1-notice");
+    screenshot("1-notice", process);
     require(process.confirm(*notice), "the notice box did not go when confirmed");
     step("confirmed the notice");
 
@@ -202,8 +223,7 @@ class Walkthrough {
     require(main_window != nullptr, "no main window within 10 s of the notice");
     check_main_window(main_window);
     let_paint(main_window);
-    screenshot("2-window");
-    record_window_geometry(main_window);
+    screenshot("2-window", process);
 
     const HWND install = control(main_window, Control::install);
     const HWND exit = control(main_window, Control::Exit);
@@ -224,7 +244,7 @@ class Walkthrough {
          "\", both buttons disabled; installer started:");
     say("    " + log.substr(0, log.find('\n')));
     let_paint(main_window);
-    screenshot("3-installing");
+    screenshot("3-installing", process);
 
     Sleep(kInstallingFor);
     write_file(installer_folder + "\\release", {});
@@ -236,7 +256,7 @@ class Walkthrough {
             "instead of the completion box: \"" + complete->title + "\": " + complete->text);
     step("completion box \"" + complete->title + "\": " + complete->text);
     let_paint(complete->window);
-    screenshot("4-complete");
+    screenshot("4-complete", process);
     require(process.confirm(*complete), "the completion box did not go when confirmed");
     step("confirmed the completion box");
 
@@ -249,9 +269,9 @@ class Walkthrough {
  private:
   void step(const std::string& text) { say("[" + std::to_string(++steps_) + "] " + text); }
 
-  void screenshot(const std::string& name) {
-    const std::string path = screenshot_folder_ + "\\" + name + ".bmp";
-    save_screenshot(path);
+  void screenshot(const std::string& name, const ToolProcess& process) {
+    const std::string path = path_in(screenshot_folder_, name + ".bmp");
+    save_screenshot(path, area_of_windows(process));
     say("    screenshot " + path);
   }
 
@@ -277,18 +297,6 @@ class Walkthrough {
     const HWND install = control(main_window, Control::install);
     require(window_text(install) == kInstallCaption && IsWindowEnabled(install),
             "install is not an enabled button reading \"" + kInstallCaption + "\"");
-  }
-
-  // The main window's place on the screen, as ImageMagick geometry WxH+X+Y.
-  void record_window_geometry(HWND main_window) {
-    RECT bounds{};
-    GetWindowRect(main_window, &bounds);
-    const std::string geometry = std::to_string(bounds.right - bounds.left) + "x" +
-                                 std::to_string(bounds.bottom - bounds.top) + "+" +
-                                 std::to_string(bounds.left) + "+" + std::to_string(bounds.top);
-    write_file(screenshot_folder_ + "\\2-window-geometry.txt",
-               {{geometry.data(), static_cast<DWORD>(geometry.size())}});
-    say("    main window at " + geometry);
   }
 
   std::string game_folder_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/win32/test_program.h"
 #include "ui/main_window_description.h"
 
 namespace lexamber::e2e {
@@ -19,15 +20,6 @@ std::string to_code_page_936(const std::wstring& text) {
   WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), result.data(), size,
                       nullptr, nullptr);
   return result;
-}
-
-std::string folder_of(const std::string& path) { return path.substr(0, path.rfind('\\')); }
-
-// The built programs lie at fixed places relative to this test program.
-std::string beside_this_program(const std::string& relative_path) {
-  char path[MAX_PATH * 4];
-  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-  return folder_of(std::string(path, length)) + "\\" + relative_path;
 }
 
 void copy_file(const std::string& from, const std::string& to) {
@@ -74,16 +66,16 @@ bool wait_until(const std::function<bool()>& condition, DWORD timeout, DWORD pol
 }
 
 GameFolder::GameFolder(const std::string& name_part) : TempFolder(name_part) {
-  copy_file(beside_this_program("..\\..\\Lexamber.exe"), tool_path());
+  copy_file(testing::tool_under_test(), tool_path());
 }
 
 void GameFolder::add_installer() const {
   make_folder("__Installer");
-  copy_file(beside_this_program("Touchup.exe"), path() + "\\__Installer\\Touchup.exe");
+  copy_file(testing::beside_this_program("Touchup.exe"), path() + "\\__Installer\\Touchup.exe");
 }
 
 void GameFolder::plant_dll(const std::string& dll_name) const {
-  copy_file(beside_this_program("load_mark.dll"), path() + "\\" + dll_name);
+  copy_file(testing::beside_this_program("load_mark.dll"), path() + "\\" + dll_name);
 }
 
 // The stand-in writes one key=value line each for its command line, working directory,

@@ -195,5 +195,20 @@ TEST(Win32Platform, AFailedLaunchGivesTheSystemsErrorCode) {
   EXPECT_NE(folder_launch.error, 0u);
 }
 
+// The platform makes its run directory the current one; the test's folder must go all the same.
+TEST(TempFolderTest, GoesAwayWhenItIsTheCurrentDirectory) {
+  const std::string before = current_directory();
+  std::string path;
+  {
+    TempFolder folder;
+    folder.make_file("sub\\file.txt", FILE_ATTRIBUTE_READONLY);
+    path = folder.path();
+    Win32Platform platform(folder.path() + "\\sub");
+    ASSERT_EQ(current_directory(), folder.path() + "\\sub");
+  }
+  EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path;
+  SetCurrentDirectoryA(before.c_str());
+}
+
 }  // namespace
 }  // namespace lexamber

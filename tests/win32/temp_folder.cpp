@@ -1,5 +1,7 @@
 #include "tests/win32/temp_folder.h"
 
+#include <tlhelp32.h>
+
 #include <atomic>
 #include <stdexcept>
 
@@ -7,6 +9,51 @@ namespace lexamber::testing {
 namespace {
 
 std::string parent_of(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
+
+bool exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The temporary folder may be given in its short 8.3 form; a process's image name is long.
+std::string long_path(const std::string& path) {
+  std::string full(GetLongPathNameA(path.c_str(), nullptr, 0), '\0');
+  full.resize(GetLongPathNameA(path.c_str(), full.data(), static_cast<DWORD>(full.size())));
+  return full.empty() ? path : full;
+}
+
+bool starts_with_ignoring_case(const std::string& text, const std::string& start) {
+  return text.size() >= start.size() &&
+         CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, text.data(),
+                        static_cast<int>(start.size()), start.data(),
+                        static_cast<int>(start.size())) == CSTR_EQUAL;
+}
+
+std::string image_path(HANDLE process) {
+  char path[MAX_PATH * 4];
+  DWORD length = sizeof path;
+  return QueryFullProcessImageNameA(process, 0, path, &length)
+             ? long_path(std::string(path, length))
+             : std::string();
+}
+
+void end_programs_started_from(const std::string& folder) {
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    const HANDLE process =
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE,
+                    entry.th32ProcessID);
+    if (!process) continue;
+    if (starts_with_ignoring_case(image_path(process), folder + "\\")) {
+      TerminateProcess(process, 99);
+      WaitForSingleObject(process, 10000);
+    }
+    CloseHandle(process);
+  }
+  CloseHandle(snapshot);
+}
 
 }  // namespace
 
@@ -17,9 +64,26 @@ TempFolder::TempFolder(const std::string& name_part) {
   path_ = std::string(temp) + name_part + "-" + std::to_string(GetCurrentProcessId()) + "-" +
           std::to_string(GetTickCount()) + "-" + std::to_string(counter++);
   if (!CreateDirectoryA(path_.c_str(), nullptr)) throw std::runtime_error("cannot create " + path_);
+  path_ = long_path(path_);
 }
 
-TempFolder::~TempFolder() { remove_tree(path_); }
+// A test that failed half-way may leave a program running from the folder, the tool or the
+// stand-in installer, and Windows deletes no running program's file. Such a program ends
+// first; a file that a virus scanner or the system still holds for a moment gets a while.
+// Likewise no folder that is the current directory can be removed, and the platform makes
+// its run directory the current one.
+TempFolder::~TempFolder() {
+  end_programs_started_from(path_);
+  char current[MAX_PATH * 4];
+  const std::string current_directory(current, GetCurrentDirectoryA(sizeof current, current));
+  if (starts_with_ignoring_case(long_path(current_directory) + "\\", path_ + "\\")) {
+    SetCurrentDirectoryA(parent_of(path_).c_str());
+  }
+  for (int attempt = 0; attempt < 50 && exists(path_); ++attempt) {
+    if (attempt > 0) Sleep(100);
+    remove_tree(path_);
+  }
+}
 
 std::string TempFolder::make_folder(const std::string& relative_path) const {
   const std::string full = path_ + "\\" + relative_path;

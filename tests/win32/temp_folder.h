@@ -6,7 +6,8 @@
 
 namespace lexamber::testing {
 
-// A fresh folder under the system's temporary folder, removed with all it holds.
+// A fresh folder under the system's temporary folder, removed with all it holds, even with a
+// program still running from it: that program is ended first.
 class TempFolder {
  public:
   // The name part may hold blanks and double-byte characters.

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Builds a release from a clean state and leaves in dist/ (or the folder given):
+#   Lexamber.exe                   the tool, signed when a signing key is given (below)
+#   Lexamber-<version>-win32.zip   Lexamber.exe and 使用说明.txt, the README's usage note
+#   SHA256SUMS                     the sums of both, as `sha256sum -c` reads them
+# The executable is built twice, in two fresh build folders of different names, and the
+# release stops unless both builds are the same byte for byte. File times in the zip are
+# those of the last commit, so the same commit gives the same release files.
+#
+# Signing (Authenticode, SHA-256, with osslsigncode): LEXAMBER_SIGN_PFX names a PKCS#12
+# file and LEXAMBER_SIGN_PASSWORD_FILE a file holding its password, which osslsigncode
+# reads from there: it appears on no command line and in no environment.
+# LEXAMBER_SIGN_TIMESTAMP_URL, when set, adds an RFC 3161 time stamp from that server.
+# Without the first two the release is unsigned, and the script says so.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+source scripts/release-common.sh
+
+dist=$(realpath -m "${1:-dist}")
+work=$root/build/release
+
+bash scripts/setup.sh
+version=$(release_version)
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+export SOURCE_DATE_EPOCH
+commit=$(git rev-parse --short HEAD)
+if [[ -n $(git status --porcelain) ]]; then
+  echo "release: the worktree has changes that are not committed: this is not the release of $commit" >&2
+fi
+
+echo "release: building Lexamber $version ($commit) twice"
+rm -rf "$work"
+builds=("$work/first" "$work/second-build")
+for build in "${builds[@]}"; do
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+  cmake --build "$build" --target Lexamber >/dev/null
+done
+if ! cmp "${builds[0]}/Lexamber.exe" "${builds[1]}/Lexamber.exe"; then
+  echo "release: two builds of the same sources differ; no release" >&2
+  exit 1
+fi
+
+mkdir -p "$dist"
+rm -f "$dist/Lexamber.exe" "$dist"/Lexamber-*-win32*.zip "$dist/SHA256SUMS"
+if [[ -n ${LEXAMBER_SIGN_PFX:-} || -n ${LEXAMBER_SIGN_PASSWORD_FILE:-} ]]; then
+  if [[ ! -f ${LEXAMBER_SIGN_PFX:-} || ! -f ${LEXAMBER_SIGN_PASSWORD_FILE:-} ]]; then
+    echo "release: LEXAMBER_SIGN_PFX and LEXAMBER_SIGN_PASSWORD_FILE must both name files" >&2
+    exit 1
+  fi
+  timestamp=()
+  [[ -n ${LEXAMBER_SIGN_TIMESTAMP_URL:-} ]] && timestamp=(-ts "$LEXAMBER_SIGN_TIMESTAMP_URL")
+  osslsigncode sign -pkcs12 "$LEXAMBER_SIGN_PFX" -readpass "$LEXAMBER_SIGN_PASSWORD_FILE" \
+    -h sha256 -n Lexamber "${timestamp[@]}" \
+    -in "${builds[0]}/Lexamber.exe" -out "$dist/Lexamber.exe" >/dev/null ||
+    { echo "release: signing failed" >&2; exit 1; }
+  echo "release: signed Lexamber.exe${LEXAMBER_SIGN_TIMESTAMP_URL:+, time stamp from $LEXAMBER_SIGN_TIMESTAMP_URL}"
+else
+  cp "${builds[0]}/Lexamber.exe" "$dist/Lexamber.exe"
+  echo "release: NOT SIGNED (set LEXAMBER_SIGN_PFX and LEXAMBER_SIGN_PASSWORD_FILE to sign it)"
+fi
+
+# The usage note is the README's 使用说明 section as plain text (no code marks, no blank
+# lines at either end), in UTF-8 with a byte-order mark and CRLF line ends, which Notepad
+# reads as such on every Windows.
+note=$(sed -n '/^## 使用说明$/,/^## /{/^## /d;s/`//g;p}' README.md | sed '/./,$!d')
+[[ -n $note ]] || { echo "release: README.md has no 使用说明 section" >&2; exit 1; }
+stage=$work/stage
+mkdir -p "$stage"
+cp "$dist/Lexamber.exe" "$stage/"
+printf '\xEF\xBB\xBFLexamber %s 使用说明\n\n%s\n' "$version" "$note" | sed 's/$/\r/' >"$stage/使用说明.txt"
+
+# Each file of the release, in the order SHA256SUMS lists them.
+release_files=(Lexamber.exe "Lexamber-$version-win32.zip")
+make_reproducible_zip "$dist/Lexamber-$version-win32.zip" "$stage" Lexamber.exe 使用说明.txt
+
+(cd "$dist" && sha256sum -- "${release_files[@]}" >SHA256SUMS)
+echo "release: $dist"
+cat "$dist/SHA256SUMS"

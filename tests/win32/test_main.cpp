@@ -1,0 +1,122 @@
+// The main function of the Windows test programs. Besides GoogleTest's own options:
+//
+//   --tool=PATH        the Lexamber.exe to test (default: the one beside this program)
+//   --results=PATH     once every test has run, writes "N passed, N failed, N skipped" there
+//   --is-elevated      runs no test; exits with 0 when this process may drive an elevated
+//                      program, else with 1
+//   --sum-results PATH...
+//                      runs no test; adds up result files and prints "N passed, N failed" as
+//                      its last line, exit code 0 when nothing failed. A missing or unreadable
+//                      file, left by a program that crashed or hung, counts as one failed test.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tests/win32/test_program.h"
+
+namespace {
+
+using lexamber::testing::running_under_wine;
+
+// Windows keeps a program that is not elevated from sending input or window messages to an
+// elevated one (UIPI), and the tool always runs elevated. Wine has no such barrier.
+bool may_drive_an_elevated_program() {
+  HANDLE token = nullptr;
+  TOKEN_ELEVATION elevation{};
+  DWORD size = 0;
+  const bool elevated =
+      OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) &&
+      GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size) &&
+      elevation.TokenIsElevated;
+  if (token) CloseHandle(token);
+  return elevated || running_under_wine();
+}
+
+int sum_results(int count, char** files) {
+  int passed = 0;
+  int failed = 0;
+  int skipped = 0;
+  for (int index = 0; index < count; ++index) {
+    int file_passed = 0;
+    int file_failed = 0;
+    int file_skipped = 0;
+    FILE* file = std::fopen(files[index], "r");
+    const bool read = file && std::fscanf(file, "%d passed, %d failed, %d skipped", &file_passed,
+                                          &file_failed, &file_skipped) == 3;
+    if (file) std::fclose(file);
+    if (!read) {
+      std::printf("%s: no results; the test program ended before it had run every test\n",
+                  files[index]);
+      ++failed;
+      continue;
+    }
+    passed += file_passed;
+    failed += file_failed;
+    skipped += file_skipped;
+  }
+  if (skipped > 0) std::printf("%d skipped on this system, each with its reason above\n", skipped);
+  std::printf("%d passed, %d failed\n", passed, failed);
+  return failed == 0 ? 0 : 1;
+}
+
+bool write_results(const char* path, int status) {
+  const ::testing::UnitTest& run = *::testing::UnitTest::GetInstance();
+  // A failure outside every test (a crash caught by GoogleTest, a bad filter) counts too.
+  const int failed = std::max(run.failed_test_count(), status == 0 ? 0 : 1);
+  FILE* file = std::fopen(path, "w");
+  if (!file) return false;
+  const bool written =
+      std::fprintf(file, "%d passed, %d failed, %d skipped\n", run.successful_test_count(), failed,
+                   run.skipped_test_count()) > 0;
+  return std::fclose(file) == 0 && written;
+}
+
+const char* option_value(const char* argument, const char* option) {
+  const std::size_t length = std::strlen(option);
+  return std::strncmp(argument, option, length) == 0 ? argument + length : nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A crash ends the program at once instead of waiting on a dialog that nobody closes.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+  if (argc == 2 && std::strcmp(argv[1], "--is-elevated") == 0) {
+    return may_drive_an_elevated_program() ? 0 : 1;
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "--sum-results") == 0) {
+    return sum_results(argc - 2, argv + 2);
+  }
+
+  ::testing::InitGoogleTest(&argc, argv);
+  const char* results = nullptr;
+  for (int index = 1; index < argc; ++index) {
+    if (const char* tool = option_value(argv[index], "--tool=")) {
+      lexamber::testing::set_tool_under_test(tool);
+    } else if (const char* path = option_value(argv[index], "--results=")) {
+      results = path;
+    } else {
+      std::fprintf(stderr, "unknown option %s\n", argv[index]);
+      return 2;
+    }
+  }
+  if (GetACP() != 936) {
+    std::printf(
+        "Note: the ANSI code page is %u. The tool's texts are code page 936, so the "
+        "checks that read them fail unless the system's language for non-Unicode "
+        "programs is Chinese (Simplified).\n",
+        GetACP());
+  }
+
+  const int status = RUN_ALL_TESTS();
+  if (results && !write_results(results, status)) {
+    std::fprintf(stderr, "cannot write the results to %s\n", results);
+    return 1;
+  }
+  return status;
+}
