@@ -8,6 +8,9 @@
 #include "ui/main_window_description.h"
 
 namespace lexamber::e2e {
+
+using testing::beside_this_program;
+
 namespace {
 
 constexpr char kMainWindowClass[] = "LexamberMainWindow";
@@ -71,7 +74,7 @@ GameFolder::GameFolder(const std::string& name_part) : TempFolder(name_part) {
 
 void GameFolder::add_installer() const {
   make_folder("__Installer");
-  copy_file(testing::beside_this_program("Touchup.exe"), path() + "\\__Installer\\Touchup.exe");
+  copy_file(beside_this_program("Touchup.exe"), path() + "\\__Installer\\Touchup.exe");
 }
 
 // The stand-in writes one key=value line each for its command line, working directory,
