@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # Sourced by the scripts that ship or run the Windows check kit: the platform and end-to-end
-# test programs with what they need beside them, run-checks.cmd and its README.txt.
+# test programs with what they need beside them, run-checks.cmd and its README.txt. The
+# Windows build must include the tests (BUILD_TESTING on, the default).
 
 check_kit_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -11,6 +12,14 @@ check_kit_built_files=(
   tests/e2e/lexamber_e2e_tests.exe
   tests/e2e/Touchup.exe
 )
+
+# The names of the kit's files, one a line, in the order a zip of it lists them.
+check_kit_names() {
+  local file
+  for file in "${check_kit_built_files[@]}"; do echo "${file##*/}"; done
+  echo run-checks.cmd
+  echo README.txt
+}
 
 # Copies the kit into DEST_DIR (made if missing), from the Windows build in BUILD_DIR
 # (default build/win32). The texts get CRLF line ends, README.txt also a byte-order mark,

@@ -69,10 +69,11 @@ check "system DLLs only" bash -c '! grep -qvE "^(KERNEL32|USER32|GDI32|MSVCRT|AD
 # As a user runs the check kit: unzipped into a fresh folder, the built tool put beside it,
 # run-checks.cmd started there. Its last line counts every platform and end-to-end test.
 run_check_kit() {
-  local kit log summary
+  local kit log summary names
   kit=$(mktemp -d)
   log=$(mktemp)
-  if stage_check_kit "$kit/staged" && (cd "$kit/staged" && zip -q -X -r ../checks.zip .) &&
+  mapfile -t names < <(check_kit_names)
+  if stage_check_kit "$kit/staged" && (cd "$kit/staged" && zip -q -X -r ../checks.zip "${names[@]}") &&
     unzip -q "$kit/checks.zip" -d "$kit/unzipped" && cp build/win32/Lexamber.exe "$kit/unzipped/"; then
     (cd "$kit/unzipped" && timeout 900 wine cmd /c run-checks.cmd) 2>&1 | sed -u 's/\r$//' | tee "$log"
   fi
