@@ -2,9 +2,13 @@
 # Builds a release from a clean state and leaves in dist/ (or the folder given):
 #   Lexamber.exe                   the tool, signed when a signing key is given (below)
 #   Lexamber-<version>-win32.zip   Lexamber.exe and 使用说明.txt, the README's usage note
-#   SHA256SUMS                     the sums of both, as `sha256sum -c` reads them
-# The executable is built twice, in two fresh build folders of different names, and the
-# release stops unless both builds are the same byte for byte. File times in the zip are
+#   Lexamber-<version>-win32-checks.zip
+#                                  the Windows check kit: the platform and end-to-end tests,
+#                                  run-checks.cmd and its README.txt
+#   SHA256SUMS                     the sums of all three, as `sha256sum -c` reads them
+# Everything is built twice, in two fresh build folders of different names, and the
+# release stops unless both builds of the executable and of the kit's programs are the
+# same byte for byte. File times in the zip are
 # those of the last commit, so the same commit gives the same release files.
 #
 # Signing (Authenticode, SHA-256, with osslsigncode): LEXAMBER_SIGN_PFX names a PKCS#12
@@ -16,6 +20,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 source scripts/release-common.sh
+source scripts/check-kit.sh
 
 dist=$(realpath -m "${1:-dist}")
 work=$root/build/release
@@ -33,14 +38,16 @@ echo "release: building Lexamber $version ($commit) twice"
 rm -rf "$work"
 builds=("$work/first" "$work/second-build")
 for build in "${builds[@]}"; do
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF \
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
-  cmake --build "$build" --target Lexamber >/dev/null
+  cmake --build "$build" >/dev/null
 done
-if ! cmp "${builds[0]}/Lexamber.exe" "${builds[1]}/Lexamber.exe"; then
-  echo "release: two builds of the same sources differ; no release" >&2
-  exit 1
-fi
+for file in Lexamber.exe "${check_kit_built_files[@]}"; do
+  if ! cmp "${builds[0]}/$file" "${builds[1]}/$file"; then
+    echo "release: two builds of the same sources differ in $file; no release" >&2
+    exit 1
+  fi
+done
 
 mkdir -p "$dist"
 rm -f "$dist/Lexamber.exe" "$dist"/Lexamber-*-win32*.zip "$dist/SHA256SUMS"
@@ -72,8 +79,12 @@ cp "$dist/Lexamber.exe" "$stage/"
 printf '\xEF\xBB\xBFLexamber %s 使用说明\n\n%s\n' "$version" "$note" | sed 's/$/\r/' >"$stage/使用说明.txt"
 
 # Each file of the release, in the order SHA256SUMS lists them.
-release_files=(Lexamber.exe "Lexamber-$version-win32.zip")
+release_files=(Lexamber.exe "Lexamber-$version-win32.zip" "Lexamber-$version-win32-checks.zip")
 make_reproducible_zip "$dist/Lexamber-$version-win32.zip" "$stage" Lexamber.exe 使用说明.txt
+
+stage_check_kit "$work/checks" "${builds[0]}"
+mapfile -t kit_names < <(check_kit_names)
+make_reproducible_zip "$dist/Lexamber-$version-win32-checks.zip" "$work/checks" "${kit_names[@]}"
 
 (cd "$dist" && sha256sum -- "${release_files[@]}" >SHA256SUMS)
 echo "release: $dist"

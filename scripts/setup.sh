@@ -9,7 +9,7 @@ packages=(
   libgtest-dev googletest
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
   xvfb x11-utils imagemagick fonts-wqy-microhei
-  locales
+  locales zip unzip
   wine wine32:i386
   zip openssl osslsigncode
 )

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test: the native unit tests under sanitizers, the format and lint checks, a
 # short fuzz run, and the Windows tests (platform on real folders, then the real
-# executable end to end) under Wine in a private Xvfb display. Exits non-zero when
-# anything fails; the last line sums up the test cases of every runner.
+# executable end to end) under Wine in a private Xvfb display, through the Windows check
+# kit as a user runs it. Exits non-zero when anything fails; the last line sums up the
+# test cases of every runner.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -94,11 +95,34 @@ link_time() {
 check "no link time stamp" test "$(link_time build/win32/Lexamber.exe)" = 0
 check "no build path" bash -c '! grep -qaF "$1" "$2"' _ "$root" build/win32/Lexamber.exe
 
-step "Windows tests under Wine"
+# As a user runs the check kit: unzipped into a fresh folder, the built tool put beside it,
+# run-checks.cmd started there. Its last line counts every platform and end-to-end test.
+run_check_kit() {
+  local kit log summary names
+  kit=$(mktemp -d)
+  log=$(mktemp)
+  mapfile -t names < <(check_kit_names)
+  if stage_check_kit "$kit/staged" && (cd "$kit/staged" && zip -q -X -r ../checks.zip "${names[@]}") &&
+    unzip -q "$kit/checks.zip" -d "$kit/unzipped" && cp build/win32/Lexamber.exe "$kit/unzipped/"; then
+    (cd "$kit/unzipped" && timeout 900 wine cmd /c run-checks.cmd) 2>&1 | sed -u 's/\r$//' | tee "$log"
+  fi
+  summary=$(tail -n1 "$log")
+  if [[ $summary =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+    passed=$((passed + BASH_REMATCH[1]))
+    failed=$((failed + BASH_REMATCH[2]))
+    ((BASH_REMATCH[2] == 0)) || problems+=("Windows check kit")
+  else
+    problems+=("Windows check kit (no summary line)")
+    failed=$((failed + 1))
+  fi
+  rm -rf "$kit" "$log"
+}
+
+step "Windows check kit under Wine: the platform and end-to-end tests"
 source scripts/wine-env.sh
+source scripts/check-kit.sh
 if start_private_display && prepare_prefix; then
-  run_gtest "Win32 platform tests" bash -c 'cd build/win32/tests/win32 && timeout 300 wine ./lexamber_win32_tests.exe'
-  run_gtest "end-to-end tests" bash -c 'cd build/win32/tests/e2e && timeout 600 wine ./lexamber_e2e_tests.exe'
+  run_check_kit
   # Wine takes the ANSI code page from the locale (Windows from its system locale): under
   # de_DE it is 1252, where no byte leads a double-byte character. The case skips itself
   # in the run above and must not skip here.

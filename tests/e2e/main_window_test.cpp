@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 #include "tests/e2e/expected_texts.h"
 #include "tests/e2e/tool_driver.h"
+#include "tests/win32/test_program.h"
 
 namespace lexamber::e2e {
 namespace {
@@ -139,6 +141,29 @@ TEST_F(MainWindowTest, TheListFillsItsCreated160PixelsAndInsDirTakesAnyLength) {
   EXPECT_EQ(combo_selection(list), -1);
 
   EXPECT_GT(SendMessageA(control_of(Control::Ins_dir), EM_GETLIMITTEXT, 0, 0), 0x7FFFFFF0);
+}
+
+// Both icons are loaded for the system's sizes. Windows answers WM_GETICON from any process;
+// Wine answers it from another process with 0, although the tool's own process reads the
+// icons back.
+TEST_F(MainWindowTest, TheWindowCarriesItsIconInTheBigAndTheSmallSize) {
+  if (testing::running_under_wine()) {
+    GTEST_SKIP() << "Windows only: Wine answers WM_GETICON from another process with 0";
+  }
+  for (const auto& [kind, width, height] : {std::tuple{ICON_BIG, SM_CXICON, SM_CYICON},
+                                            std::tuple{ICON_SMALL, SM_CXSMICON, SM_CYSMICON}}) {
+    SCOPED_TRACE(kind == ICON_BIG ? "ICON_BIG" : "ICON_SMALL");
+    const auto icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, kind, 0));
+    ASSERT_TRUE(icon);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP bitmap{};
+    GetObjectA(info.hbmColor, sizeof bitmap, &bitmap);
+    EXPECT_EQ(bitmap.bmWidth, GetSystemMetrics(width));
+    EXPECT_EQ(bitmap.bmHeight, GetSystemMetrics(height));
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+  }
 }
 
 TEST_F(MainWindowTest, TabAndShiftTabWalkTheTabStopsAndWrapAround) {

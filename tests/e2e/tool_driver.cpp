@@ -8,6 +8,9 @@
 #include "ui/main_window_description.h"
 
 namespace lexamber::e2e {
+
+using testing::beside_this_program;
+
 namespace {
 
 constexpr char kMainWindowClass[] = "LexamberMainWindow";
@@ -71,7 +74,7 @@ GameFolder::GameFolder(const std::string& name_part) : TempFolder(name_part) {
 
 void GameFolder::add_installer() const {
   make_folder("__Installer");
-  copy_file(testing::beside_this_program("Touchup.exe"), path() + "\\__Installer\\Touchup.exe");
+  copy_file(beside_this_program("Touchup.exe"), path() + "\\__Installer\\Touchup.exe");
 }
 
 void GameFolder::plant_dll(const std::string& dll_name) const {
@@ -301,7 +304,14 @@ INPUT mouse_input(DWORD flags, LONG x = 0, LONG y = 0) {
 
 void bring_to_front(HWND main_window) {
   SetForegroundWindow(main_window);
-  wait_until([&] { return GetForegroundWindow() == main_window; }, 2000);
+  if (wait_until([&] { return GetForegroundWindow() == main_window; }, 500)) return;
+  // Windows lets a program that is not in the foreground take it in a few cases only; a
+  // thread that shares the foreground thread's input state may.
+  const DWORD foreground_thread = GetWindowThreadProcessId(GetForegroundWindow(), nullptr);
+  AttachThreadInput(GetCurrentThreadId(), foreground_thread, TRUE);
+  SetForegroundWindow(main_window);
+  AttachThreadInput(GetCurrentThreadId(), foreground_thread, FALSE);
+  wait_until([&] { return GetForegroundWindow() == main_window; }, 1500);
 }
 
 void press(HWND main_window, std::initializer_list<WORD> keys) {

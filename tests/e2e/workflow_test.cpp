@@ -6,6 +6,7 @@
 
 #include "tests/e2e/expected_texts.h"
 #include "tests/e2e/tool_driver.h"
+#include "tests/win32/test_program.h"
 
 namespace lexamber::e2e {
 namespace {
@@ -247,6 +248,32 @@ TEST_F(WorkflowTest, TwoClicksPostedBackToBackStartTheInstallerOnce) {
   PostMessageA(install, BM_CLICK, 0, 0);
   ASSERT_TRUE(wait_until([&] { return !game.installer_starts().empty(); }));
   Sleep(1000);  // time enough for a second installer to record its start
+  EXPECT_EQ(game.installer_starts().size(), 1u);
+
+  press(window, {VK_ESCAPE});
+  EXPECT_EQ(tool->wait_for_exit(), 0u);
+  game.release_installer();
+}
+
+// Windows documents that a disabled button sends no BN_CLICKED, so a BM_CLICK that another
+// program sends it does nothing either; Wine's disabled button reports it as a click.
+TEST_F(WorkflowTest, WhileTheWindowIsLockedBmClickOnTheDisabledButtonsDoesNothing) {
+  if (testing::running_under_wine()) {
+    GTEST_SKIP() << "Windows only: Wine's disabled button still reports BM_CLICK as a click";
+  }
+  GameFolder game;
+  game.add_installer();
+  game.make_file("GDFBinary_zh_TW.dll");
+  const HWND window = start(game);
+  ASSERT_TRUE(window);
+
+  click(window, control(window, Control::install));
+  ASSERT_TRUE(wait_until([&] { return !game.installer_starts().empty(); }));
+  for (Control button : {Control::install, Control::Exit}) {
+    SendMessageA(control(window, button), BM_CLICK, 0, 0);
+  }
+  EXPECT_FALSE(tool->wait_for_exit(500)) << "the tool ended";
+  EXPECT_FALSE(tool->wait_for_message_box(300)) << "a box opened";
   EXPECT_EQ(game.installer_starts().size(), 1u);
 
   press(window, {VK_ESCAPE});

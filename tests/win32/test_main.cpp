@@ -76,6 +76,18 @@ bool write_results(const char* path, int status) {
   return std::fclose(file) == 0 && written;
 }
 
+// A crash ends the program at once, with a line that names the test, instead of in a
+// dialog that waits for somebody to close it (Windows' error report, Wine's debugger).
+LONG WINAPI report_crash(EXCEPTION_POINTERS* exception) {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::printf("\n[  CRASH   ] exception 0x%08lX in %s.%s; the program ends here\n",
+              exception->ExceptionRecord->ExceptionCode, test ? test->test_suite_name() : "",
+              test ? test->name() : "(no test)");
+  std::fflush(stdout);
+  TerminateProcess(GetCurrentProcess(), 3);
+  return EXCEPTION_EXECUTE_HANDLER;
+}
+
 const char* option_value(const char* argument, const char* option) {
   const std::size_t length = std::strlen(option);
   return std::strncmp(argument, option, length) == 0 ? argument + length : nullptr;
@@ -84,8 +96,8 @@ const char* option_value(const char* argument, const char* option) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A crash ends the program at once instead of waiting on a dialog that nobody closes.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+  SetUnhandledExceptionFilter(report_crash);
   if (argc == 2 && std::strcmp(argv[1], "--is-elevated") == 0) {
     return may_drive_an_elevated_program() ? 0 : 1;
   }

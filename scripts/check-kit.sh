@@ -1,0 +1,37 @@
+# shellcheck shell=bash
+# Sourced by the scripts that ship or run the Windows check kit: the platform and end-to-end
+# test programs with what they need beside them, run-checks.cmd and its README.txt. The
+# Windows build must include the tests (BUILD_TESTING on, the default).
+
+check_kit_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# The kit's files from the Windows build, relative to its folder. The test programs look
+# for everything they need in their own folder, so a file they need goes here.
+check_kit_built_files=(
+  tests/win32/lexamber_win32_tests.exe
+  tests/e2e/lexamber_e2e_tests.exe
+  tests/e2e/Touchup.exe
+  tests/e2e/load_mark.dll
+)
+
+# The names of the kit's files, one a line, in the order a zip of it lists them.
+check_kit_names() {
+  local file
+  for file in "${check_kit_built_files[@]}"; do echo "${file##*/}"; done
+  echo run-checks.cmd
+  echo README.txt
+}
+
+# Copies the kit into DEST_DIR (made if missing), from the Windows build in BUILD_DIR
+# (default build/win32). The texts get CRLF line ends, README.txt also a byte-order mark,
+# so that cmd and Notepad read them as meant.
+stage_check_kit() {
+  local dest=$1 build=${2:-$check_kit_root/build/win32} file
+  mkdir -p "$dest" || return 1
+  for file in "${check_kit_built_files[@]}"; do
+    cp "$build/$file" "$dest/" || return 1
+  done
+  sed 's/$/\r/' "$check_kit_root/tests/kit/run-checks.cmd" >"$dest/run-checks.cmd" || return 1
+  { printf '\xEF\xBB\xBF' && sed 's/$/\r/' "$check_kit_root/tests/kit/README.txt"; } \
+    >"$dest/README.txt" || return 1
+}
