@@ -4,6 +4,7 @@
 
 #include "tests/e2e/expected_texts.h"
 #include "tests/e2e/tool_driver.h"
+#include "tests/win32/test_program.h"
 
 namespace lexamber::e2e {
 namespace {
@@ -24,6 +25,7 @@ constexpr char kOverridesKey[] = "Software\\Wine\\AppDefaults\\Lexamber.exe\\Dll
 class DllSearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!testing::running_under_wine()) return;
     HKEY overrides = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kOverridesKey, 0, nullptr, 0, KEY_SET_VALUE,
                               nullptr, &overrides, nullptr),
@@ -35,7 +37,9 @@ class DllSearchTest : public ::testing::Test {
     }
     RegCloseKey(overrides);
   }
-  void TearDown() override { RegDeleteKeyA(HKEY_CURRENT_USER, kOverridesKey); }
+  void TearDown() override {
+    if (testing::running_under_wine()) RegDeleteKeyA(HKEY_CURRENT_USER, kOverridesKey);
+  }
 };
 
 TEST_F(DllSearchTest, TheLoadMarkShowsWhenItsDllIsLoaded) {

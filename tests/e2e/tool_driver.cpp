@@ -78,7 +78,7 @@ void GameFolder::add_installer() const {
 }
 
 void GameFolder::plant_dll(const std::string& dll_name) const {
-  copy_file(testing::beside_this_program("load_mark.dll"), path() + "\\" + dll_name);
+  copy_file(beside_this_program("load_mark.dll"), path() + "\\" + dll_name);
 }
 
 // The stand-in writes one key=value line each for its command line, working directory,
