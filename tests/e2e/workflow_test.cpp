@@ -25,6 +25,20 @@ class WorkflowTest : public ::testing::Test {
     return tool->wait_for_main_window();
   }
 
+  // A game folder whose one language is zh_TW, the tool started there.
+  HWND start_in_a_zh_tw_game(const GameFolder& game) {
+    game.add_installer();
+    game.make_file("GDFBinary_zh_TW.dll");
+    return start(game);
+  }
+
+  // Esc ends the tool with 0 while the installer runs on, which is then let go.
+  void close_with_esc(HWND window, const GameFolder& game) {
+    press(window, {VK_ESCAPE});
+    EXPECT_EQ(tool->wait_for_exit(), 0u);
+    game.release_installer();
+  }
+
   std::unique_ptr<ToolProcess> tool;
 };
 
@@ -85,9 +99,7 @@ TEST_F(WorkflowTest, ATypicalRunInstallsTheChosenLanguageAndEndsOnceTheInstaller
 
 TEST_F(WorkflowTest, AnInstallerThatEndsBetweenTwoTicksIsSeenAtTheNextTick) {
   GameFolder game;
-  game.add_installer();
-  game.make_file("GDFBinary_zh_TW.dll");
-  const HWND window = start(game);
+  const HWND window = start_in_a_zh_tw_game(game);
   ASSERT_TRUE(window);
 
   const DWORD clicked_at = GetTickCount();
@@ -212,9 +224,7 @@ TEST_F(WorkflowTest, ACodeMustBeChosenAndEscDuringTheWatchLeavesTheInstallerRunn
 
 TEST_F(WorkflowTest, WhileTheWindowIsLockedDisabledButtonsTakeNoClickAndEscStillCloses) {
   GameFolder game;
-  game.add_installer();
-  game.make_file("GDFBinary_zh_TW.dll");
-  const HWND window = start(game);
+  const HWND window = start_in_a_zh_tw_game(game);
   ASSERT_TRUE(window);
 
   // install had the focus; disabled, it leaves no control with the focus.
@@ -229,18 +239,14 @@ TEST_F(WorkflowTest, WhileTheWindowIsLockedDisabledButtonsTakeNoClickAndEscStill
   EXPECT_FALSE(tool->wait_for_exit(300));
   EXPECT_EQ(game.installer_starts().size(), 1u);
 
-  press(window, {VK_ESCAPE});
-  EXPECT_EQ(tool->wait_for_exit(), 0u);
-  game.release_installer();
+  close_with_esc(window, game);
 }
 
 // Windows sends no BN_CLICKED from a disabled button, but Wine does for BM_CLICK, and any
 // process may post WM_COMMAND itself: the second click reaches a locked window.
 TEST_F(WorkflowTest, TwoClicksPostedBackToBackStartTheInstallerOnce) {
   GameFolder game;
-  game.add_installer();
-  game.make_file("GDFBinary_zh_TW.dll");
-  const HWND window = start(game);
+  const HWND window = start_in_a_zh_tw_game(game);
   ASSERT_TRUE(window);
 
   const HWND install = control(window, Control::install);
@@ -250,9 +256,7 @@ TEST_F(WorkflowTest, TwoClicksPostedBackToBackStartTheInstallerOnce) {
   Sleep(1000);  // time enough for a second installer to record its start
   EXPECT_EQ(game.installer_starts().size(), 1u);
 
-  press(window, {VK_ESCAPE});
-  EXPECT_EQ(tool->wait_for_exit(), 0u);
-  game.release_installer();
+  close_with_esc(window, game);
 }
 
 // Windows documents that a disabled button sends no BN_CLICKED, so a BM_CLICK that another
@@ -262,9 +266,7 @@ TEST_F(WorkflowTest, WhileTheWindowIsLockedBmClickOnTheDisabledButtonsDoesNothin
     GTEST_SKIP() << "Windows only: Wine's disabled button still reports BM_CLICK as a click";
   }
   GameFolder game;
-  game.add_installer();
-  game.make_file("GDFBinary_zh_TW.dll");
-  const HWND window = start(game);
+  const HWND window = start_in_a_zh_tw_game(game);
   ASSERT_TRUE(window);
 
   click(window, control(window, Control::install));
@@ -276,9 +278,7 @@ TEST_F(WorkflowTest, WhileTheWindowIsLockedBmClickOnTheDisabledButtonsDoesNothin
   EXPECT_FALSE(tool->wait_for_message_box(300)) << "a box opened";
   EXPECT_EQ(game.installer_starts().size(), 1u);
 
-  press(window, {VK_ESCAPE});
-  EXPECT_EQ(tool->wait_for_exit(), 0u);
-  game.release_installer();
+  close_with_esc(window, game);
 }
 
 // A folder named Touchup.exe passes the check at start-up but cannot be started.
