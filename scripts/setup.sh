@@ -9,9 +9,9 @@ packages=(
   libgtest-dev googletest
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
   xvfb x11-utils imagemagick fonts-wqy-microhei
-  locales zip unzip
+  locales
   wine wine32:i386
-  zip openssl osslsigncode
+  zip unzip openssl osslsigncode
 )
 
 missing=()
