@@ -9,9 +9,11 @@ namespace lexamber {
 namespace {
 
 // DLLs that the window, its controls and the message boxes load by name once the program
-// runs. None is a KnownDLL on Windows, so without this the loader would look for them in
-// the game folder first. ole32, combase and rpcrt4 are KnownDLLs there, but Wine's loader
-// searches the program's folder for them all the same.
+// runs. uxtheme, dwmapi and msimg32 are no KnownDLLs on Windows, so the loader would look
+// for them in the game folder first. ole32, combase and rpcrt4 are KnownDLLs there, but
+// Wine's loader searches the program's folder for them all the same, and it does not apply
+// the default directories to a dependency of a DLL (ole32 and msimg32 still came from the
+// game folder with the search restricted alone). Loaded first by full path, none can.
 constexpr std::array<const char*, 6> kLoadedLater = {"uxtheme.dll", "dwmapi.dll",  "msimg32.dll",
                                                      "rpcrt4.dll",  "combase.dll", "ole32.dll"};
 
