@@ -36,6 +36,10 @@ void load_dlls_from_system_folder_only() {
     SetDllDirectoryA("");  // takes at least the current directory out of the search
   }
 
+  // On a 64-bit Windows this 32-bit program runs under WoW64: GetSystemDirectory still names
+  // System32, and the file system redirector opens SysWOW64 for it, where the 32-bit DLLs
+  // lie, just as LOAD_LIBRARY_SEARCH_SYSTEM32 searches SysWOW64. So the one path is right on
+  // 32-bit and 64-bit Windows alike; GetSystemWow64Directory would fail on a 32-bit one.
   char path[MAX_PATH + 32];
   const UINT length = GetSystemDirectoryA(path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return;

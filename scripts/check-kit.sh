@@ -11,6 +11,7 @@ check_kit_built_files=(
   tests/win32/lexamber_win32_tests.exe
   tests/e2e/lexamber_e2e_tests.exe
   tests/e2e/Touchup.exe
+  tests/e2e/Touchup64.exe
   tests/e2e/load_mark.dll
 )
 

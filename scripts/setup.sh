@@ -6,11 +6,12 @@ set -euo pipefail
 packages=(
   cmake g++ make ninja-build
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   libgtest-dev googletest
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
-  xvfb x11-utils imagemagick fonts-wqy-microhei
+  xvfb x11-utils openbox imagemagick fonts-wqy-microhei
   locales
-  wine wine32:i386
+  wine wine32:i386 wine64
   zip unzip openssl osslsigncode
 )
 

@@ -2,8 +2,9 @@
 # Runs every test: the native unit tests under sanitizers, the format and lint checks, a
 # short fuzz run, and the Windows tests (platform on real folders, then the real
 # executable end to end) under Wine in a private Xvfb display, through the Windows check
-# kit as a user runs it. Exits non-zero when anything fails; the last line sums up the
-# test cases of every runner.
+# kit as a user runs it: in a 32-bit prefix under code pages 936 and 1252, and in a 64-bit
+# prefix under a window manager. Exits non-zero when anything fails; the summary says how
+# long each step took, and the last line sums up the test cases of every runner.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -12,24 +13,25 @@ passed=0
 failed=0
 problems=()
 
-step() { printf '\n== %s\n' "$*"; }
+step_names=()
+step_starts=()
+step() {
+  step_names+=("$*")
+  step_starts+=("$SECONDS")
+  printf '\n== %s\n' "$*"
+}
 
 # Runs a GoogleTest program and adds its counts to the totals. A skipped test counts as
-# neither, unless the caller sets no_skips=1 for a run that exists for its tests alone.
+# neither.
 run_gtest() {
   local name=$1 log
   shift
   log=$(mktemp)
   "$@" 2>&1 | tee "$log"
   local status=${PIPESTATUS[0]}
-  local ok bad skipped
+  local ok bad
   ok=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$log" | tail -n1)
   bad=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\?, listed below.*/\1/p' "$log" | tail -n1)
-  skipped=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\?, listed below.*/\1/p' "$log" | tail -n1)
-  if [[ ${no_skips:-0} == 1 && -n $skipped ]]; then
-    bad=$((${bad:-0} + skipped))
-    status=1
-  fi
   passed=$((passed + ${ok:-0}))
   failed=$((failed + ${bad:-0}))
   if [[ $status -ne 0 || -z $ok ]]; then
@@ -97,8 +99,11 @@ check "no build path" bash -c '! grep -qaF "$1" "$2"' _ "$root" build/win32/Lexa
 
 # As a user runs the check kit: unzipped into a fresh folder, the built tool put beside it,
 # run-checks.cmd started there. Its last line counts every platform and end-to-end test.
+# The tests named after the label must run, not skip, on that system:
+#   run_check_kit <label> [test that must pass]...
 run_check_kit() {
-  local kit log summary names
+  local label=$1 kit log summary names test
+  shift
   kit=$(mktemp -d)
   log=$(mktemp)
   mapfile -t names < <(check_kit_names)
@@ -110,33 +115,50 @@ run_check_kit() {
   if [[ $summary =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
     passed=$((passed + BASH_REMATCH[1]))
     failed=$((failed + BASH_REMATCH[2]))
-    ((BASH_REMATCH[2] == 0)) || problems+=("Windows check kit")
+    ((BASH_REMATCH[2] == 0)) || problems+=("check kit, $label")
   else
-    problems+=("Windows check kit (no summary line)")
+    problems+=("check kit, $label (no summary line)")
     failed=$((failed + 1))
   fi
+  for test in "$@"; do
+    grep -qF "[       OK ] $test " "$log" || problems+=("check kit, $label: $test did not run")
+  done
   rm -rf "$kit" "$log"
 }
 
-step "Windows check kit under Wine: the platform and end-to-end tests"
 source scripts/wine-env.sh
 source scripts/check-kit.sh
+
+step "Windows check kit under Wine: 32-bit prefix, no window manager, code page 936"
 if start_private_display && prepare_prefix; then
-  run_check_kit
+  run_check_kit "32-bit prefix"
   # Wine takes the ANSI code page from the locale (Windows from its system locale): under
-  # de_DE it is 1252, where no byte leads a double-byte character. The case skips itself
-  # in the run above and must not skip here.
-  no_skips=1 run_gtest "end-to-end tests under code page 1252" env LC_ALL=de_DE.UTF-8 bash -c \
-    'cd build/win32/tests/e2e && timeout 120 wine ./lexamber_e2e_tests.exe --gtest_filter=WorkflowTest.UnderCodePage1252*'
-  stop_wine_session
+  # de_DE it is 1252, as on the English Windows of public CI.
+  step "Windows check kit under Wine: 32-bit prefix, code page 1252"
+  LC_ALL=de_DE.UTF-8 run_check_kit "code page 1252" WorkflowTest.UnderCodePage1252AFolderNamedCafeIsTheRunDirectory
 else
-  problems+=("Wine session")
+  problems+=("Wine session, 32-bit prefix")
 fi
+stop_wine_session
+
+# As on a 64-bit Windows: the tool under WoW64, the installer a 64-bit program, and every
+# window managed by a desktop's window manager.
+step "Windows check kit under Wine: 64-bit prefix under openbox, code page 936"
+use_64_bit_prefix
+if start_private_display && start_window_manager && prepare_prefix; then
+  run_check_kit "64-bit prefix under openbox"
+else
+  problems+=("Wine session, 64-bit prefix")
+fi
+stop_wine_session
 
 step "a release signed with a throwaway certificate"
 run_gtest "signed release" bash scripts/test-signing.sh
 
 step "summary"
+for ((index = 0; index + 1 < ${#step_names[@]}; ++index)); do
+  printf '%4d s  %s\n' $((step_starts[index + 1] - step_starts[index])) "${step_names[index]}"
+done
 for problem in "${problems[@]}"; do echo "FAILED: $problem"; done
 echo "lexamber: $passed passed, $failed failed"
 [[ ${#problems[@]} -eq 0 && $failed -eq 0 ]]
