@@ -99,17 +99,18 @@ check "no build path" bash -c '! grep -qaF "$1" "$2"' _ "$root" build/win32/Lexa
 
 # As a user runs the check kit: unzipped into a fresh folder, the built tool put beside it,
 # run-checks.cmd started there. Its last line counts every platform and end-to-end test.
-# The tests named after the label must run, not skip, on that system:
-#   run_check_kit <label> [test that must pass]...
+# It runs under the locale given, from which Wine takes the ANSI code page (Windows from its
+# system locale). The tests named after it must run, not skip, on that system:
+#   run_check_kit <label> <locale> [test that must pass]...
 run_check_kit() {
-  local label=$1 kit log summary names test
-  shift
+  local label=$1 locale=$2 kit log summary names test
+  shift 2
   kit=$(mktemp -d)
   log=$(mktemp)
   mapfile -t names < <(check_kit_names)
   if stage_check_kit "$kit/staged" && (cd "$kit/staged" && zip -q -X -r ../checks.zip "${names[@]}") &&
     unzip -q "$kit/checks.zip" -d "$kit/unzipped" && cp build/win32/Lexamber.exe "$kit/unzipped/"; then
-    (cd "$kit/unzipped" && timeout 900 wine cmd /c run-checks.cmd) 2>&1 | sed -u 's/\r$//' | tee "$log"
+    (cd "$kit/unzipped" && env LC_ALL="$locale" timeout 900 wine cmd /c run-checks.cmd) 2>&1 | sed -u 's/\r$//' | tee "$log"
   fi
   summary=$(tail -n1 "$log")
   if [[ $summary =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
@@ -131,11 +132,10 @@ source scripts/check-kit.sh
 
 step "Windows check kit under Wine: 32-bit prefix, no window manager, code page 936"
 if start_private_display && prepare_prefix; then
-  run_check_kit "32-bit prefix"
-  # Wine takes the ANSI code page from the locale (Windows from its system locale): under
-  # de_DE it is 1252, as on the English Windows of public CI.
+  run_check_kit "32-bit prefix" zh_CN.UTF-8
+  # Code page 1252, as on the English Windows of public CI.
   step "Windows check kit under Wine: 32-bit prefix, code page 1252"
-  LC_ALL=de_DE.UTF-8 run_check_kit "code page 1252" WorkflowTest.UnderCodePage1252AFolderNamedCafeIsTheRunDirectory
+  run_check_kit "code page 1252" de_DE.UTF-8 WorkflowTest.UnderCodePage1252AFolderNamedCafeIsTheRunDirectory
 else
   problems+=("Wine session, 32-bit prefix")
 fi
@@ -146,7 +146,7 @@ stop_wine_session
 step "Windows check kit under Wine: 64-bit prefix under openbox, code page 936"
 use_64_bit_prefix
 if start_private_display && start_window_manager && prepare_prefix; then
-  run_check_kit "64-bit prefix under openbox"
+  run_check_kit "64-bit prefix under openbox" zh_CN.UTF-8
 else
   problems+=("Wine session, 64-bit prefix")
 fi

@@ -15,7 +15,10 @@ export WINEDLLOVERRIDES="mscoree,mshtml,winedbg.exe="
 # it earlier brings nothing but "cannot change locale" warnings.
 use_chinese_locale() {
   [[ $(LC_ALL=zh_CN.UTF-8 locale charmap 2>/dev/null) == UTF-8 ]] || return 1
-  export LC_ALL=zh_CN.UTF-8
+  # Bash takes the locale for itself as well. A bash that started before the setup made the
+  # locale cannot load it (glibc looks for its locale archive once a process) and warns,
+  # although every program it starts gets the locale; bash itself needs none.
+  export LC_ALL=zh_CN.UTF-8 2>/dev/null
 }
 use_chinese_locale || true
 
