@@ -43,6 +43,11 @@ class Platform {
                                       const std::string& command_line,
                                       const std::string& working_directory) = 0;
 
+  // The exit code of the process that launch_process last started, read from the handle held
+  // with GetExitCodeProcess: STILL_ACTIVE (259) while it runs. Nothing when no process has
+  // been started or the code cannot be read.
+  virtual std::optional<std::uint32_t> launched_process_exit_code() = 0;
+
   // The identifiers of every process that exists now; nothing when no snapshot can be taken
   // or read, which says nothing about whether a process exists.
   virtual std::optional<std::vector<std::uint32_t>> process_snapshot() = 0;

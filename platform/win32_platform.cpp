@@ -103,6 +103,12 @@ LaunchResult Win32Platform::launch_process(const std::string& application,
   return {true, process.dwProcessId, 0};
 }
 
+std::optional<std::uint32_t> Win32Platform::launched_process_exit_code() {
+  DWORD exit_code = 0;
+  if (!launched_process_ || !GetExitCodeProcess(launched_process_, &exit_code)) return std::nullopt;
+  return exit_code;
+}
+
 // The tool's own process is always listed, so a snapshot without a first entry was not read.
 std::optional<std::vector<std::uint32_t>> Win32Platform::process_snapshot() {
   const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);

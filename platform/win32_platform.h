@@ -25,6 +25,7 @@ class Win32Platform final : public Platform {
   void message_box(const std::string& text, const std::string& title) override;
   LaunchResult launch_process(const std::string& application, const std::string& command_line,
                               const std::string& working_directory) override;
+  std::optional<std::uint32_t> launched_process_exit_code() override;
   std::optional<std::vector<std::uint32_t>> process_snapshot() override;
   [[noreturn]] void end_process(int exit_code) override;
 

@@ -1,6 +1,7 @@
 #include "workflow/installer_workflow.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,23 @@
 #include "workflow/messages.h"
 
 namespace lexamber {
+namespace {
+
+// Windows ends a process that crashed or could not start with one of its own status codes,
+// 0xC000xxxx: 0xC0000005 access violation, 0xC00000FD stack overflow, 0xC0000409 fail-fast,
+// 0xC0000135 DLL not found, 0xC0000142 DLL initialisation failed. Every other code is the
+// installer's own, and it may give a non-zero one after a good installation.
+bool ended_by_a_crash_or_a_failed_start(std::uint32_t exit_code) {
+  return (exit_code & 0xFFFF0000u) == 0xC0000000u;
+}
+
+std::string installer_ended_abnormally_text(std::uint32_t exit_code) {
+  char text[sizeof messages::kInstallerEndedAbnormally + 4];  // "%08X" gives 8 digits for 4 bytes
+  std::snprintf(text, sizeof text, messages::kInstallerEndedAbnormally, exit_code);
+  return text;
+}
+
+}  // namespace
 
 std::optional<bool> process_exists(Platform& platform, std::uint32_t process_id) {
   const std::optional<std::vector<std::uint32_t>> process_ids = platform.process_snapshot();
@@ -95,11 +113,17 @@ void InstallerWorkflow::set_locked(bool locked) {
 
 // The installer is known by its process identifier alone. A tick without a snapshot
 // cannot tell that the installer has gone, so the next tick looks again. The timer stops
-// before the box, so no second tick can run inside the box's own message loop.
+// before the box, so no second tick can run inside the box's own message loop. An exit
+// code that cannot be read is no news of a failure: the installation counts as complete.
 void InstallerWorkflow::on_timer_tick() {
   if (process_exists(platform_, installer_pid_).value_or(true)) return;
   window_.set_timer_period(0);
-  platform_.message_box(messages::kInstallationComplete, messages::kCompleteTitle);
+  const std::optional<std::uint32_t> exit_code = platform_.launched_process_exit_code();
+  if (exit_code && ended_by_a_crash_or_a_failed_start(*exit_code)) {
+    platform_.message_box(installer_ended_abnormally_text(*exit_code), messages::kErrorTitle);
+  } else {
+    platform_.message_box(messages::kInstallationComplete, messages::kCompleteTitle);
+  }
   platform_.end_process(0);
 }
 

@@ -33,6 +33,11 @@ inline constexpr char kChooseLanguage[] =
 inline constexpr char kInstallerNotStarted[] =
     "\xCE\xDE\xB7\xA8\xC6\xF4\xB6\xAF\xB0\xB2\xD7\xB0\xB3\xCC\xD0\xF2,\xB4\xED\xCE\xF3\xB4\xFA\xC2"
     "\xEB:";
+// 安装程序异常退出(0x%08X),安装可能未完成! (a format: the installer's exit code in eight
+// upper-case hexadecimal digits)
+inline constexpr char kInstallerEndedAbnormally[] =
+    "\xB0\xB2\xD7\xB0\xB3\xCC\xD0\xF2\xD2\xEC\xB3\xA3\xCD\xCB\xB3\xF6(0x%08X),\xB0\xB2\xD7"
+    "\xB0\xBF\xC9\xC4\xDC\xCE\xB4\xCD\xEA\xB3\xC9!";
 
 // 安装中...
 inline constexpr char kInstallingCaption[] = "\xB0\xB2\xD7\xB0\xD6\xD0...";

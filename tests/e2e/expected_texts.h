@@ -28,6 +28,8 @@ inline const std::string kErrorTitle = gbk("错误");
 inline const std::string kNoLanguageFound = gbk("未找到任何语言可用于安装");
 inline const std::string kChooseLanguage = gbk("请选择安装语言代码");
 inline const std::string kInstallerNotStarted = gbk("无法启动安装程序,错误代码:");
+inline const std::string kInstallerEndedWithAccessViolation =
+    gbk("安装程序异常退出(0xC0000005),安装可能未完成!");
 inline const std::string kCompleteTitle = gbk("完成");
 inline const std::string kInstallationComplete = gbk("安装完成!请点击确认退出");
 

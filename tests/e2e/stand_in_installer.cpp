@@ -1,8 +1,10 @@
 // Stands in for the game's installer Touchup.exe. It appends what it was given to
 // installer_log.txt beside itself, then runs until a file named "release" appears there
-// (two minutes at the most, so that no test run is left with it), and exits with 0.
+// (two minutes at the most, so that no test run is left with it), and exits with the
+// number that file holds in decimal: 0 when it is empty or has not appeared.
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -23,6 +25,18 @@ bool exists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// The empty text when the file cannot be read.
+std::string content_of(const std::string& path) {
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  char content[16] = {};
+  DWORD read = 0;
+  ReadFile(file, content, sizeof content - 1, &read, nullptr);
+  CloseHandle(file);
+  return content;
+}
+
 }  // namespace
 
 int main() {
@@ -41,5 +55,6 @@ int main() {
 
   const std::string release = folder + "\\release";
   for (int waited = 0; waited < 120000 && !exists(release); waited += 50) Sleep(50);
-  return 0;
+  // Any code, 0xC0000005 too: the tool sees the stand-in as if the system had ended it.
+  ExitProcess(static_cast<UINT>(std::strtoul(content_of(release).c_str(), nullptr, 10)));
 }

@@ -30,6 +30,18 @@ void copy_file(const std::string& from, const std::string& to) {
     throw std::runtime_error("cannot copy " + from + " to " + to);
 }
 
+void write_file(const std::string& path, const std::string& content) {
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  const bool complete =
+      file != INVALID_HANDLE_VALUE &&
+      WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+      written == content.size();
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  if (!complete) throw std::runtime_error("cannot write " + path);
+}
+
 }  // namespace
 
 // GetWindowText does not ask another process's controls for their text: WM_GETTEXT does.
@@ -103,8 +115,13 @@ std::vector<InstallerStart> GameFolder::installer_starts() const {
   return starts;
 }
 
-void GameFolder::release_installer() const {
-  make_file("__Installer\\release");
+// The code is written under another name and the file renamed into place, so that no
+// stand-in finds the release file before it holds the code.
+void GameFolder::release_installer(DWORD exit_code) const {
+  const std::string release = make_folder("__Installer") + "\\release";
+  write_file(release + ".part", std::to_string(exit_code));
+  if (!MoveFileExA((release + ".part").c_str(), release.c_str(), MOVEFILE_REPLACE_EXISTING))
+    throw std::runtime_error("cannot rename " + release + ".part");
   for (const InstallerStart& start : installer_starts()) {
     EXPECT_TRUE(wait_until([&] { return !process_running(start.process_id); }))
         << "the stand-in installer " << start.process_id << " did not end";

@@ -50,8 +50,9 @@ class GameFolder : public testing::TempFolder {
   void plant_dll(const std::string& dll_name) const;
   // Every start of the stand-in in this folder, as it recorded it.
   std::vector<InstallerStart> installer_starts() const;
-  // Lets every stand-in installer in this folder end, and waits until they have.
-  void release_installer() const;
+  // Lets every stand-in installer in this folder end with this exit code, and waits until
+  // they have.
+  void release_installer(DWORD exit_code = 0) const;
 };
 
 struct MessageBoxInfo {

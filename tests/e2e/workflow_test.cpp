@@ -97,6 +97,32 @@ TEST_F(WorkflowTest, ATypicalRunInstallsTheChosenLanguageAndEndsOnceTheInstaller
   EXPECT_EQ(tool->wait_for_exit(), 0u);
 }
 
+// 0xC0000005 is the code with which the system ends a process after an access violation.
+// Any other code, 1 here, is the installer's own: the installation counts as complete.
+TEST_F(WorkflowTest, TheInstallersExitCodeChoosesTheLastBoxAndTheToolEndsWithZero) {
+  const struct {
+    DWORD exit_code;
+    const std::string& title;
+    const std::string& text;
+  } cases[] = {
+      {0xC0000005, kErrorTitle, kInstallerEndedWithAccessViolation},
+      {1, kCompleteTitle, kInstallationComplete},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "the installer ends with 0x" << std::hex << std::uppercase << c.exit_code);
+    GameFolder game;
+    const HWND window = start_in_a_zh_tw_game(game);
+    ASSERT_TRUE(window);
+
+    click(window, control(window, Control::install));
+    ASSERT_TRUE(wait_until([&] { return !game.installer_starts().empty(); }));
+    game.release_installer(c.exit_code);
+    tool->expect_and_confirm(c.title.c_str(), c.text);
+    EXPECT_EQ(tool->wait_for_exit(), 0u);
+  }
+}
+
 TEST_F(WorkflowTest, AnInstallerThatEndsBetweenTwoTicksIsSeenAtTheNextTick) {
   GameFolder game;
   const HWND window = start_in_a_zh_tw_game(game);

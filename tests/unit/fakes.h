@@ -59,6 +59,8 @@ class FakePlatform final : public Platform {
     return launch_result;
   }
 
+  std::optional<std::uint32_t> launched_process_exit_code() override { return exit_code; }
+
   std::optional<std::vector<std::uint32_t>> process_snapshot() override { return processes; }
 
   void end_process(int exit_code) override {
@@ -69,6 +71,8 @@ class FakePlatform final : public Platform {
   std::set<std::string> existing_paths;
   std::map<std::string, std::vector<std::string>> listings;  // pattern -> bare names
   LaunchResult launch_result{true, 4242, 0};
+  // Nothing stands for a code that cannot be read.
+  std::optional<std::uint32_t> exit_code = 0;
   // Nothing stands for a snapshot that cannot be taken.
   std::optional<std::vector<std::uint32_t>> processes = std::vector<std::uint32_t>{};
 

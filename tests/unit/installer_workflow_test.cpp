@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "tests/unit/fakes.h"
 #include "ui/main_window_texts.h"
 #include "workflow/messages.h"
@@ -228,6 +230,22 @@ TEST_F(InstallerWorkflowTest, AStartThatFailsIsReportedAndUnlocksTheWindow) {
   EXPECT_EQ(workflow.installer_pid(), 77u);
 }
 
+// The tool once install has been clicked with zh_TW selected: the installer started, the
+// watch on, the journal empty.
+struct WatchedInstall {
+  WatchedInstall() {
+    window.items = {"zh_TW"};
+    window.selected = 0;
+    workflow.on_install_clicked();
+    journal.clear();
+  }
+
+  testing::Journal journal;
+  testing::FakePlatform platform{journal, "C:\\Games\\Example"};
+  testing::FakeMainWindow window{journal};
+  InstallerWorkflow workflow{window, platform};
+};
+
 TEST_F(InstallerWorkflowTest, TheWatchEndsTheToolOnlyOnceTheInstallerIsGone) {
   const struct {
     const char* situation;
@@ -242,28 +260,67 @@ TEST_F(InstallerWorkflowTest, TheWatchEndsTheToolOnlyOnceTheInstallerIsGone) {
       {"no snapshot", std::nullopt, false},
   };
   for (const auto& c : cases) {
-    testing::Journal journal;
-    testing::FakePlatform platform{journal, "C:\\Games\\Example"};
-    testing::FakeMainWindow window{journal};
-    window.items = {"zh_TW"};
-    window.selected = 0;
-    InstallerWorkflow workflow{window, platform};
-    workflow.on_install_clicked();
-    journal.clear();
-    platform.processes = c.processes;
+    WatchedInstall install;
+    install.platform.processes = c.processes;
 
-    workflow.on_timer_tick();
+    install.workflow.on_timer_tick();
 
     if (c.ends) {
       // The timer stops before the box, so no tick can run inside the box's loop.
-      EXPECT_EQ(journal, (testing::Journal{
-                             "timer 0", "box " + std::string(messages::kCompleteTitle), "end 0"}))
+      EXPECT_EQ(
+          install.journal,
+          (testing::Journal{"timer 0", "box " + std::string(messages::kCompleteTitle), "end 0"}))
           << c.situation;
-      EXPECT_EQ(platform.boxes.back().text, messages::kInstallationComplete);
+      EXPECT_EQ(install.platform.boxes.back().text, messages::kInstallationComplete);
     } else {
-      EXPECT_TRUE(journal.empty()) << c.situation;
-      EXPECT_EQ(window.timer, 5000) << c.situation;
+      EXPECT_TRUE(install.journal.empty()) << c.situation;
+      EXPECT_EQ(install.window.timer, 5000) << c.situation;
     }
+  }
+}
+
+// 安装程序异常退出(0x<code>),安装可能未完成!
+Box abnormal_end_box(const std::string& hexadecimal_code) {
+  return {"\xB0\xB2\xD7\xB0\xB3\xCC\xD0\xF2\xD2\xEC\xB3\xA3\xCD\xCB\xB3\xF6(0x" + hexadecimal_code +
+              "),\xB0\xB2\xD7\xB0\xBF\xC9\xC4\xDC\xCE\xB4\xCD\xEA\xB3\xC9!",
+          messages::kErrorTitle};
+}
+
+// Only 0xC000xxxx, the codes with which the system ends a process that crashed or could not
+// start, tell of a failure; the codes beside that range on either side do not.
+TEST_F(InstallerWorkflowTest, TheInstallersExitCodeChoosesTheLastBoxAndTheToolEndsWithZero) {
+  const Box complete{messages::kInstallationComplete, messages::kCompleteTitle};
+  const struct {
+    std::optional<std::uint32_t> exit_code;
+    Box box;
+  } cases[] = {
+      {0, complete},
+      {1, complete},
+      {0xFFFFFFFF, complete},
+      {0xBFFFFFFF, complete},
+      {0xC0000005, abnormal_end_box("C0000005")},  // access violation
+      {0xC0000135, abnormal_end_box("C0000135")},  // a DLL not found
+      {0xC000FFFF, abnormal_end_box("C000FFFF")},
+      {0xC0010000, complete},
+      {std::nullopt, complete},  // the code cannot be read
+  };
+  for (const auto& c : cases) {
+    WatchedInstall install;
+    install.platform.exit_code = c.exit_code;
+
+    install.workflow.on_timer_tick();
+
+    std::ostringstream code;
+    if (c.exit_code) {
+      code << "0x" << std::hex << std::uppercase << *c.exit_code;
+    } else {
+      code << "no code";
+    }
+    EXPECT_EQ(install.platform.boxes, std::vector<Box>{c.box}) << code.str();
+    // The timer stops before the box, whichever box it is.
+    EXPECT_EQ(install.journal, (testing::Journal{"timer 0", "box " + c.box.title, "end 0"}))
+        << code.str();
+    EXPECT_EQ(install.platform.ended_with, 0) << code.str();
   }
 }
 

@@ -179,6 +179,25 @@ TEST(Win32Platform, TheSnapshotHoldsThisProcessAndALaunchedOneUntilItEnds) {
   EXPECT_FALSE(in_snapshot(platform, launch.process_id));
 }
 
+// cmd's exit takes a signed number: -1073741819 is 0xC0000005.
+TEST(Win32Platform, TheLaunchedProcessGivesStillActiveUntilItEndsThenItsExitCode) {
+  TempFolder folder;
+  Win32Platform platform(folder.path());
+  EXPECT_EQ(platform.launched_process_exit_code(), std::nullopt) << "nothing launched yet";
+
+  char system[MAX_PATH];
+  GetSystemDirectoryA(system, MAX_PATH);
+  const LaunchResult launch =
+      platform.launch_process(std::string(system) + "\\cmd.exe",
+                              " /c ping -n 2 127.0.0.1 >nul & exit -1073741819", folder.path());
+  ASSERT_TRUE(launch.started);
+  EXPECT_EQ(platform.launched_process_exit_code(), static_cast<std::uint32_t>(STILL_ACTIVE));
+
+  const DWORD deadline = GetTickCount() + 20000;
+  while (in_snapshot(platform, launch.process_id) && GetTickCount() < deadline) Sleep(100);
+  EXPECT_EQ(platform.launched_process_exit_code(), 0xC0000005u);
+}
+
 TEST(Win32Platform, AFailedLaunchGivesTheSystemsErrorCode) {
   TempFolder folder;
   folder.make_folder("__Installer\\Touchup.exe");
