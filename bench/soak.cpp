@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/bench_support.h"
+#include "tests/e2e/expected_texts.h"
 #include "ui/main_window_description.h"
 #include "workflow/messages.h"
 
@@ -44,7 +45,7 @@ struct Folders {
 };
 
 bool has_title(const std::optional<e2e::MessageBoxInfo>& box, const char* title) {
-  return box && box->title == title;
+  return box && box->title == e2e::as_shown(title);
 }
 
 // One run to its end; an empty text when it went as it should, else what went wrong.

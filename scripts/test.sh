@@ -132,7 +132,9 @@ source scripts/check-kit.sh
 
 step "Windows check kit under Wine: 32-bit prefix, no window manager, code page 936"
 if start_private_display && prepare_prefix; then
-  run_check_kit "32-bit prefix" zh_CN.UTF-8
+  run_check_kit "32-bit prefix" zh_CN.UTF-8 \
+    FindLanguageCodesOnDisk.DoubleByteNamesKeepTheirBytes \
+    WorkflowTest.UnderCodePage936AToolNameWithTheTrailByte5CKeepsTheRunDirectory
   # Code page 1252, as on the English Windows of public CI.
   step "Windows check kit under Wine: 32-bit prefix, code page 1252"
   run_check_kit "code page 1252" de_DE.UTF-8 WorkflowTest.UnderCodePage1252AFolderNamedCafeIsTheRunDirectory
@@ -146,7 +148,8 @@ stop_wine_session
 step "Windows check kit under Wine: 64-bit prefix under openbox, code page 936"
 use_64_bit_prefix
 if start_private_display && start_window_manager && prepare_prefix; then
-  run_check_kit "64-bit prefix under openbox" zh_CN.UTF-8
+  run_check_kit "64-bit prefix under openbox" zh_CN.UTF-8 \
+    WorkflowTest/TypicalRunTest.InstallsTheChosenLanguageAndEndsOnceTheInstallerHasGone/With64BitInstaller
 else
   problems+=("Wine session, 64-bit prefix")
 fi

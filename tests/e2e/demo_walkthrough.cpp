@@ -34,14 +34,22 @@ void require(bool condition, const std::string& problem) {
   if (!condition) throw StepFailed(problem);
 }
 
-// Prints a line given in code page 936: through the console when there is one, else as
-// UTF-8 bytes, which is what a Unix terminal or log file behind Wine expects.
+// The walkthrough speaks the system's ANSI code page, as its paths do: a text read from the
+// tool goes back into the bytes that the tool gave.
+std::string ansi(const std::wstring& text) {
+  const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
+                      nullptr, nullptr);
+  return bytes;
+}
+
+// Prints a line: through the console when there is one, else as UTF-8 bytes, which is what a
+// Unix terminal or log file behind Wine expects.
 void say(const std::string& line) {
-  const std::string text = line + "\n";
-  const int size =
-      MultiByteToWideChar(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(936, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  const std::wstring wide = as_shown(line + "\n");
+  const int size = static_cast<int>(wide.size());
 
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
@@ -61,8 +69,8 @@ bool exists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool same_path(const std::string& left, const std::string& right) {
-  return lstrcmpiA(left.c_str(), right.c_str()) == 0;
+bool same_path(const std::wstring& left, const std::wstring& right) {
+  return lstrcmpiW(left.c_str(), right.c_str()) == 0;
 }
 
 // The full path, without a trailing backslash.
@@ -210,10 +218,10 @@ class Walkthrough {
 
     const std::optional<MessageBoxInfo> notice = process.wait_for_message_box();
     require(notice.has_value(), "no notice box within 10 s");
-    require(notice->title == kNoticeTitle, "the first box is titled \"" + notice->title +
-                                               "\" instead of \"" + kNoticeTitle + "\"");
-    require(notice->text == kNotice, "the notice reads \"" + notice->text + "\"");
-    step("notice box \"" + notice->title + "\": " + notice->text);
+    require(notice->title == kNoticeTitle, "the first box is titled \"" + ansi(notice->title) +
+                                               "\" instead of \"" + ansi(kNoticeTitle) + "\"");
+    require(notice->text == kNotice, "the notice reads \"" + ansi(notice->text) + "\"");
+    step("notice box \"" + ansi(notice->title) + "\": " + ansi(notice->text));
     let_paint(notice->window);
     screenshot("1-notice", process);
     require(process.confirm(*notice), "the notice box did not go when confirmed");
@@ -230,8 +238,8 @@ class Walkthrough {
     click(main_window, install);
     step("clicked install");
     require(wait_until([&] { return window_text(install) == kInstallingCaption; }),
-            "install did not read \"" + kInstallingCaption + "\" within 10 s; it reads \"" +
-                window_text(install) + "\"");
+            "install did not read \"" + ansi(kInstallingCaption) + "\" within 10 s; it reads \"" +
+                ansi(window_text(install)) + "\"");
     require(wait_until([&] { return !IsWindowEnabled(install) && !IsWindowEnabled(exit); }),
             "the buttons were not both disabled within 10 s");
     const std::string log_path = installer_folder + "\\installer_log.txt";
@@ -240,7 +248,7 @@ class Walkthrough {
     const std::string log = read_file(log_path);
     require(log.find("-locale zh_TW ") != std::string::npos,
             "the installer was not given the locale zh_TW:\n" + log);
-    step("install reads \"" + window_text(install) +
+    step("install reads \"" + ansi(window_text(install)) +
          "\", both buttons disabled; installer started:");
     say("    " + log.substr(0, log.find('\n')));
     let_paint(main_window);
@@ -253,8 +261,9 @@ class Walkthrough {
     const std::optional<MessageBoxInfo> complete = process.wait_for_message_box(kCompletionTimeout);
     require(complete.has_value(), "no completion box within 20 s of the installer's end");
     require(complete->title == kCompleteTitle && complete->text == kInstallationComplete,
-            "instead of the completion box: \"" + complete->title + "\": " + complete->text);
-    step("completion box \"" + complete->title + "\": " + complete->text);
+            "instead of the completion box: \"" + ansi(complete->title) +
+                "\": " + ansi(complete->text));
+    step("completion box \"" + ansi(complete->title) + "\": " + ansi(complete->text));
     let_paint(complete->window);
     screenshot("4-complete", process);
     require(process.confirm(*complete), "the completion box did not go when confirmed");
@@ -276,12 +285,14 @@ class Walkthrough {
   }
 
   void check_main_window(HWND main_window) {
-    const std::string folder = window_text(control(main_window, Control::Ins_dir));
-    require(same_path(folder, game_folder_ + "\\"),
+    const std::wstring shown_folder = window_text(control(main_window, Control::Ins_dir));
+    const std::string folder = ansi(shown_folder);
+    require(same_path(shown_folder, as_shown(game_folder_ + "\\")),
             "the install folder reads \"" + folder + "\" instead of \"" + game_folder_ + "\\\"");
 
     const HWND list = control(main_window, Control::language_list);
-    std::vector<std::string> offered = combo_items(list);
+    std::vector<std::string> offered;
+    for (const std::wstring& item : combo_items(list)) offered.push_back(ansi(item));
     const int selection = combo_selection(list);
     const std::string selected =
         selection >= 0 && selection < static_cast<int>(offered.size()) ? offered[selection] : "";
@@ -296,7 +307,7 @@ class Walkthrough {
     require(selected == "zh_TW", "zh_TW is not selected");
     const HWND install = control(main_window, Control::install);
     require(window_text(install) == kInstallCaption && IsWindowEnabled(install),
-            "install is not an enabled button reading \"" + kInstallCaption + "\"");
+            "install is not an enabled button reading \"" + ansi(kInstallCaption) + "\"");
   }
 
   std::string game_folder_;

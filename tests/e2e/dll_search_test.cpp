@@ -55,13 +55,13 @@ TEST_F(DllSearchTest, TheLoadMarkShowsWhenItsDllIsLoaded) {
 // Notice, install, completion: everything the tool does in a run.
 void run_a_whole_installation(const GameFolder& game) {
   ToolProcess tool(game.tool_path(), game.path());
-  tool.expect_and_confirm(kNoticeTitle.c_str(), kNotice);
+  tool.expect_and_confirm(kNoticeTitle, kNotice);
   const HWND window = tool.wait_for_main_window();
   ASSERT_TRUE(window);
   click(window, control(window, Control::install));
   ASSERT_TRUE(wait_until([&] { return !game.installer_starts().empty(); }));
   game.release_installer();
-  tool.expect_and_confirm(kCompleteTitle.c_str(), kInstallationComplete);
+  tool.expect_and_confirm(kCompleteTitle, kInstallationComplete);
   EXPECT_EQ(tool.wait_for_exit(), 0u);
 }
 

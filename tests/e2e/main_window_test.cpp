@@ -19,7 +19,7 @@ class MainWindowTest : public ::testing::Test {
     folder.add_installer();
     folder.make_file("GDFBinary_en_US.dll");
     tool = std::make_unique<ToolProcess>(folder.tool_path(), folder.path());
-    tool->expect_and_confirm(kNoticeTitle.c_str(), kNotice);
+    tool->expect_and_confirm(kNoticeTitle, kNotice);
     window = tool->wait_for_main_window();
     ASSERT_TRUE(window);
   }
@@ -46,7 +46,7 @@ TEST_F(MainWindowTest, OpensCentredAtItsFixedSizeWithACaptionAndCloseBoxOnly) {
   EXPECT_EQ(bounds.left, (GetSystemMetrics(SM_CXSCREEN) - 345) / 2);
   EXPECT_EQ(bounds.top, (GetSystemMetrics(SM_CYSCREEN) - 113) / 2);
 
-  EXPECT_EQ(window_text(window), "Lexamber V1.2 By.Corvane");
+  EXPECT_EQ(window_text(window), L"Lexamber V1.2 By.Corvane");
   const DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
   const DWORD required = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   EXPECT_EQ(style & required, required);
@@ -65,19 +65,19 @@ TEST_F(MainWindowTest, EveryControlHasItsKindPlaceStylesAndTextInStackingOrder) 
     RECT bounds;
     DWORD style;
     DWORD extended_style;
-    std::string text;
+    std::wstring text;
     bool visible;
   } expected[] = {
       {Control::Exit, "Button", {284, 31, 331, 55}, kButton, 0, kExitCaption, true},
       {Control::Text3, "LexamberLabel", {56, 64, 329, 78}, kChild, 0, kPurpose, true},
-      {Control::timer, "LexamberTimer", {0, 0, 0, 0}, kChild, 0, "", false},
+      {Control::timer, "LexamberTimer", {0, 0, 0, 0}, kChild, 0, L"", false},
       {Control::install, "Button", {204, 31, 276, 55}, kButton, 0, kInstallCaption, true},
       {Control::Ins_dir,
        "Edit",
        {85, 7, 336, 27},
        kChild | WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY,
        WS_EX_CLIENTEDGE,
-       folder.path() + "\\",
+       as_shown(folder.path() + "\\"),
        true},
       {Control::Text2, "LexamberLabel", {6, 6, 86, 30}, kChild, 0, kInstallDirectoryLabel, true},
       // The combo box hands WS_VSCROLL on to its list and keeps none for itself.
@@ -86,7 +86,7 @@ TEST_F(MainWindowTest, EveryControlHasItsKindPlaceStylesAndTextInStackingOrder) 
        {85, 35, 197, 0},
        kChild | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_AUTOHSCROLL,
        0,
-       "",
+       L"",
        true},
       {Control::Text1, "LexamberLabel", {5, 35, 85, 59}, kChild, 0, kLanguageLabel, true},
   };
@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, TheListFillsItsCreated160PixelsAndInsDirTakesAnyLength) {
   EXPECT_LE(dropped.bottom - dropped.top, 160);
   EXPECT_GE(dropped.bottom - dropped.top, 160 - 2 * item_height);
   EXPECT_EQ(item_height, default_gui_font_height() + 1);
-  EXPECT_EQ(combo_items(list), std::vector<std::string>{"en_US"});
+  EXPECT_EQ(combo_items(list), std::vector<std::wstring>{L"en_US"});
   EXPECT_EQ(combo_selection(list), -1);
 
   EXPECT_GT(SendMessageA(control_of(Control::Ins_dir), EM_GETLIMITTEXT, 0, 0), 0x7FFFFFF0);

@@ -15,16 +15,6 @@ namespace {
 
 constexpr char kMainWindowClass[] = "LexamberMainWindow";
 
-std::string to_code_page_936(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int size = WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), nullptr,
-                                       0, nullptr, nullptr);
-  std::string result(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), result.data(), size,
-                      nullptr, nullptr);
-  return result;
-}
-
 void copy_file(const std::string& from, const std::string& to) {
   if (!CopyFileA(from.c_str(), to.c_str(), FALSE))
     throw std::runtime_error("cannot copy " + from + " to " + to);
@@ -45,13 +35,13 @@ void write_file(const std::string& path, const std::string& content) {
 }  // namespace
 
 // GetWindowText does not ask another process's controls for their text: WM_GETTEXT does.
-std::string window_text(HWND window) {
+std::wstring window_text(HWND window) {
   std::wstring text(static_cast<std::size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) + 1,
                     L'\0');
   const LRESULT length =
       SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(length));
-  return to_code_page_936(text);
+  return text;
 }
 
 std::string class_name(HWND window) {
@@ -84,9 +74,9 @@ GameFolder::GameFolder(const std::string& name_part) : TempFolder(name_part) {
   copy_file(testing::tool_under_test(), tool_path());
 }
 
-void GameFolder::add_installer() const {
+void GameFolder::add_installer(const std::string& stand_in) const {
   make_folder("__Installer");
-  copy_file(beside_this_program("Touchup.exe"), path() + "\\__Installer\\Touchup.exe");
+  copy_file(beside_this_program(stand_in), path() + "\\__Installer\\Touchup.exe");
 }
 
 void GameFolder::plant_dll(const std::string& dll_name) const {
@@ -194,14 +184,14 @@ std::optional<MessageBoxInfo> ToolProcess::wait_for_message_box(DWORD timeout) c
         << "the main window takes input behind a box";
   }
 
-  MessageBoxInfo info{box, window_text(box), "", false, 0};
+  MessageBoxInfo info{box, window_text(box), L"", false, 0};
   for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     const std::string kind = class_name(child);
     if (kind == "Button") ++info.buttons;
     if (kind != "Static") continue;
     // Wine keeps an icon Static even when the box has no icon; only STM_GETICON tells.
     if (SendMessageA(child, STM_GETICON, 0, 0)) info.has_icon = true;
-    const std::string text = window_text(child);
+    const std::wstring text = window_text(child);
     if (!text.empty()) info.text = text;
   }
   return info;
@@ -215,9 +205,9 @@ bool ToolProcess::confirm(const MessageBoxInfo& box) const {
   return wait_until([&] { return !IsWindow(box.window) || !IsWindowVisible(box.window); });
 }
 
-void ToolProcess::expect_and_confirm(const char* title, const std::string& text) const {
+void ToolProcess::expect_and_confirm(const std::wstring& title, const std::wstring& text) const {
   const std::optional<MessageBoxInfo> box = wait_for_message_box();
-  ASSERT_TRUE(box) << "no message box titled " << title;
+  ASSERT_TRUE(box) << "no message box titled " << ::testing::PrintToString(title);
   EXPECT_EQ(box->title, title);
   EXPECT_EQ(box->text, text);
   EXPECT_FALSE(box->has_icon);
@@ -269,8 +259,8 @@ std::vector<HWND> children_in_stacking_order(HWND parent) {
   return children;
 }
 
-std::vector<std::string> combo_items(HWND combo_box) {
-  std::vector<std::string> items;
+std::vector<std::wstring> combo_items(HWND combo_box) {
+  std::vector<std::wstring> items;
   const int count = static_cast<int>(SendMessageW(combo_box, CB_GETCOUNT, 0, 0));
   for (int index = 0; index < count; ++index) {
     std::wstring text(
@@ -278,7 +268,7 @@ std::vector<std::string> combo_items(HWND combo_box) {
     const LRESULT length =
         SendMessageW(combo_box, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
     text.resize(length < 0 ? 0 : static_cast<std::size_t>(length));
-    items.push_back(to_code_page_936(text));
+    items.push_back(text);
   }
   return items;
 }

@@ -18,9 +18,9 @@ namespace lexamber::e2e {
 
 inline constexpr DWORD kWaitMilliseconds = 10000;
 
-// Texts are read through the wide calls and given back in code page 936, the tool's own:
-// under Wine an ANSI read across processes can come back as UTF-16.
-std::string window_text(HWND window);
+// Texts are read through the wide calls, as the system shows them (see as_shown): under Wine
+// an ANSI read across processes can come back as UTF-16.
+std::wstring window_text(HWND window);
 std::string class_name(HWND window);
 
 // The whole file, or the empty text when it cannot be read.
@@ -44,8 +44,8 @@ class GameFolder : public testing::TempFolder {
  public:
   explicit GameFolder(const std::string& name_part = "game");
   std::string tool_path() const { return path() + "\\Lexamber.exe"; }
-  // The stand-in installer at __Installer\Touchup.exe.
-  void add_installer() const;
+  // A stand-in installer, the 32-bit one unless named, at __Installer\Touchup.exe.
+  void add_installer(const std::string& stand_in = "Touchup.exe") const;
   // The load-mark DLL under a system DLL's name, beside the tool.
   void plant_dll(const std::string& dll_name) const;
   // Every start of the stand-in in this folder, as it recorded it.
@@ -57,8 +57,8 @@ class GameFolder : public testing::TempFolder {
 
 struct MessageBoxInfo {
   HWND window = nullptr;
-  std::string title;
-  std::string text;
+  std::wstring title;
+  std::wstring text;
   bool has_icon = false;
   int buttons = 0;
 };
@@ -68,7 +68,7 @@ struct ControlState {
   RECT bounds{};  // in the parent's client coordinates
   DWORD style = 0;
   DWORD extended_style = 0;
-  std::string text;
+  std::wstring text;
   bool enabled = false;
   bool visible = false;
 };
@@ -90,7 +90,7 @@ class ToolProcess {
   // Clicks the box's OK button and waits until the box has gone.
   bool confirm(const MessageBoxInfo& box) const;
   // Waits for the box, checks its title and text, and confirms it.
-  void expect_and_confirm(const char* title, const std::string& text) const;
+  void expect_and_confirm(const std::wstring& title, const std::wstring& text) const;
   // The main window once it is visible; nullptr after the time-out.
   HWND wait_for_main_window(DWORD timeout = kWaitMilliseconds) const;
   std::optional<DWORD> wait_for_exit(DWORD timeout = kWaitMilliseconds) const;
@@ -103,7 +103,7 @@ class ToolProcess {
 HWND control(HWND main_window, Control name);
 ControlState inspect(HWND control);
 std::vector<HWND> children_in_stacking_order(HWND parent);
-std::vector<std::string> combo_items(HWND combo_box);
+std::vector<std::wstring> combo_items(HWND combo_box);
 int combo_selection(HWND combo_box);
 HWND focused_window(HWND main_window);
 // Waits until the control has the focus: the tool takes real input in its own time.

@@ -11,7 +11,7 @@
 namespace lexamber::e2e {
 namespace {
 
-std::vector<std::string> sorted(std::vector<std::string> items) {
+std::vector<std::wstring> sorted(std::vector<std::wstring> items) {
   std::sort(items.begin(), items.end());
   return items;
 }
@@ -21,7 +21,7 @@ class WorkflowTest : public ::testing::Test {
   // Starts the tool, confirms the notice and gives the main window.
   HWND start(const GameFolder& game) {
     tool = std::make_unique<ToolProcess>(game.tool_path(), game.path());
-    tool->expect_and_confirm(kNoticeTitle.c_str(), kNotice);
+    tool->expect_and_confirm(kNoticeTitle, kNotice);
     return tool->wait_for_main_window();
   }
 
@@ -42,10 +42,29 @@ class WorkflowTest : public ::testing::Test {
   std::unique_ptr<ToolProcess> tool;
 };
 
-// 游戏 目录: the run folder holds blanks and double-byte characters.
-TEST_F(WorkflowTest, ATypicalRunInstallsTheChosenLanguageAndEndsOnceTheInstallerHasGone) {
+// The game's installer may be a 64-bit program, which only a 64-bit Windows runs; there the
+// 32-bit tool runs under WoW64.
+class TypicalRunTest : public WorkflowTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    if (std::string(GetParam()) == "Touchup64.exe" && !testing::running_on_64_bit_windows()) {
+      GTEST_SKIP() << "needs a 64-bit Windows to run the 64-bit installer; this one is 32-bit";
+    }
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(WorkflowTest, TypicalRunTest,
+                         ::testing::Values("Touchup.exe", "Touchup64.exe"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.index == 0 ? "With32BitInstaller"
+                                                              : "With64BitInstaller");
+                         });
+
+// 游戏 目录: the run folder holds blanks and double-byte characters. Under another code page
+// its bytes name another folder, with characters beyond ASCII all the same.
+TEST_P(TypicalRunTest, InstallsTheChosenLanguageAndEndsOnceTheInstallerHasGone) {
   GameFolder game(gbk("游戏 目录"));
-  game.add_installer();
+  game.add_installer(GetParam());
   game.make_file("GDFBinary_en_US.dll");
   game.make_file("GDFBinary_zh_TW.dll");
   game.make_file("GDFBinary_de_DE_64.dll");
@@ -53,10 +72,10 @@ TEST_F(WorkflowTest, ATypicalRunInstallsTheChosenLanguageAndEndsOnceTheInstaller
   ASSERT_TRUE(window);
 
   const HWND list = control(window, Control::language_list);
-  const std::vector<std::string> items = combo_items(list);
-  EXPECT_EQ(sorted(items), (std::vector<std::string>{"de_DE", "en_US", "zh_TW"}));
-  EXPECT_EQ(items.at(static_cast<std::size_t>(combo_selection(list))), "zh_TW");
-  EXPECT_EQ(window_text(control(window, Control::Ins_dir)), game.path() + "\\");
+  const std::vector<std::wstring> items = combo_items(list);
+  EXPECT_EQ(sorted(items), (std::vector<std::wstring>{L"de_DE", L"en_US", L"zh_TW"}));
+  EXPECT_EQ(items.at(static_cast<std::size_t>(combo_selection(list))), L"zh_TW");
+  EXPECT_EQ(window_text(control(window, Control::Ins_dir)), as_shown(game.path() + "\\"));
   EXPECT_TRUE(focus_becomes(window, control(window, Control::install)));
 
   const DWORD clicked_at = GetTickCount();
@@ -102,8 +121,8 @@ TEST_F(WorkflowTest, ATypicalRunInstallsTheChosenLanguageAndEndsOnceTheInstaller
 TEST_F(WorkflowTest, TheInstallersExitCodeChoosesTheLastBoxAndTheToolEndsWithZero) {
   const struct {
     DWORD exit_code;
-    const std::string& title;
-    const std::string& text;
+    const std::wstring& title;
+    const std::wstring& text;
   } cases[] = {
       {0xC0000005, kErrorTitle, kInstallerEndedWithAccessViolation},
       {1, kCompleteTitle, kInstallationComplete},
@@ -118,7 +137,7 @@ TEST_F(WorkflowTest, TheInstallersExitCodeChoosesTheLastBoxAndTheToolEndsWithZer
     click(window, control(window, Control::install));
     ASSERT_TRUE(wait_until([&] { return !game.installer_starts().empty(); }));
     game.release_installer(c.exit_code);
-    tool->expect_and_confirm(c.title.c_str(), c.text);
+    tool->expect_and_confirm(c.title, c.text);
     EXPECT_EQ(tool->wait_for_exit(), 0u);
   }
 }
@@ -146,8 +165,7 @@ TEST_F(WorkflowTest, AnInstallerThatEndsBetweenTwoTicksIsSeenAtTheNextTick) {
 }
 
 // In code page 1252 the byte of é leads no double-byte character, so the backslash after
-// Café ends the run directory. The tool's texts are code page 936 bytes shown under another
-// code page here, so no text is compared.
+// Café ends the run directory.
 TEST_F(WorkflowTest, UnderCodePage1252AFolderNamedCafeIsTheRunDirectory) {
   if (GetACP() != 1252) {
     GTEST_SKIP() << "needs the ANSI code page 1252 (under Wine: LC_ALL=de_DE.UTF-8); this "
@@ -164,12 +182,34 @@ TEST_F(WorkflowTest, UnderCodePage1252AFolderNamedCafeIsTheRunDirectory) {
   outer.make_file(cafe.substr(outer.path().size() + 1) + "\\GDFBinary_de_DE.dll");
 
   tool = std::make_unique<ToolProcess>(cafe + "\\Lexamber.exe", cafe);
-  const std::optional<MessageBoxInfo> notice = tool->wait_for_message_box();
-  ASSERT_TRUE(notice);
-  ASSERT_TRUE(tool->confirm(*notice));
+  tool->expect_and_confirm(kNoticeTitle, kNotice);
   const HWND window = tool->wait_for_main_window();
   ASSERT_TRUE(window) << "the tool looked for its installer in the folder above";
+  EXPECT_EQ(window_text(control(window, Control::Ins_dir)), as_shown(cafe + "\\"));
   EXPECT_EQ(combo_items(control(window, Control::language_list)).size(), 1u);
+  click(window, control(window, Control::Exit));
+  EXPECT_EQ(tool->wait_for_exit(), 0u);
+}
+
+// In code page 936 the bytes 0x95 0x5C are one character whose second byte is the byte of a
+// backslash: a tool renamed to begin with it lies in the game folder all the same.
+TEST_F(WorkflowTest, UnderCodePage936AToolNameWithTheTrailByte5CKeepsTheRunDirectory) {
+  if (GetACP() != 936) {
+    GTEST_SKIP() << "needs the ANSI code page 936, in which 0x95 leads a double-byte "
+                    "character; this system's is "
+                 << GetACP();
+  }
+  GameFolder game;
+  game.add_installer();
+  game.make_file("GDFBinary_zh_TW.dll");
+  const std::string renamed = game.path() + "\\\x95\x5C" + "Lexamber.exe";
+  ASSERT_TRUE(MoveFileA(game.tool_path().c_str(), renamed.c_str()));
+
+  tool = std::make_unique<ToolProcess>(renamed, game.path());
+  tool->expect_and_confirm(kNoticeTitle, kNotice);
+  const HWND window = tool->wait_for_main_window();
+  ASSERT_TRUE(window) << "the tool took its folder to end at the trail byte";
+  EXPECT_EQ(window_text(control(window, Control::Ins_dir)), as_shown(game.path() + "\\"));
   click(window, control(window, Control::Exit));
   EXPECT_EQ(tool->wait_for_exit(), 0u);
 }
@@ -177,10 +217,10 @@ TEST_F(WorkflowTest, UnderCodePage1252AFolderNamedCafeIsTheRunDirectory) {
 TEST_F(WorkflowTest, OutsideAGameFolderTheHintEndsTheToolWithZeroAndTheWindowNeverShows) {
   GameFolder folder;
   tool = std::make_unique<ToolProcess>(folder.tool_path(), folder.path());
-  tool->expect_and_confirm(kNoticeTitle.c_str(), kNotice);
+  tool->expect_and_confirm(kNoticeTitle, kNotice);
   ASSERT_TRUE(tool->wait_for_message_box());
   EXPECT_FALSE(tool->wait_for_main_window(0)) << "the window showed behind the hint";
-  tool->expect_and_confirm(kHintTitle.c_str(), kNotInGameFolder);
+  tool->expect_and_confirm(kHintTitle, kNotInGameFolder);
   EXPECT_EQ(tool->wait_for_exit(), 0u);
 }
 
@@ -188,17 +228,17 @@ TEST_F(WorkflowTest, WithoutLanguageFilesTheErrorLeavesAnEmptyListAndInstallIsRe
   GameFolder game;
   game.add_installer();
   tool = std::make_unique<ToolProcess>(game.tool_path(), game.path());
-  tool->expect_and_confirm(kNoticeTitle.c_str(), kNotice);
-  tool->expect_and_confirm(kErrorTitle.c_str(), kNoLanguageFound);
+  tool->expect_and_confirm(kNoticeTitle, kNotice);
+  tool->expect_and_confirm(kErrorTitle, kNoLanguageFound);
   const HWND window = tool->wait_for_main_window();
   ASSERT_TRUE(window);
 
-  EXPECT_EQ(window_text(control(window, Control::Ins_dir)), game.path() + "\\");
+  EXPECT_EQ(window_text(control(window, Control::Ins_dir)), as_shown(game.path() + "\\"));
   EXPECT_TRUE(combo_items(control(window, Control::language_list)).empty());
   EXPECT_EQ(combo_selection(control(window, Control::language_list)), -1);
 
   click(window, control(window, Control::install));
-  tool->expect_and_confirm(kErrorTitle.c_str(), kChooseLanguage);
+  tool->expect_and_confirm(kErrorTitle, kChooseLanguage);
   EXPECT_TRUE(IsWindowEnabled(control(window, Control::install)));
   EXPECT_EQ(window_text(control(window, Control::install)), kInstallCaption);
   EXPECT_TRUE(game.installer_starts().empty());
@@ -216,7 +256,7 @@ TEST_F(WorkflowTest, ACodeMustBeChosenAndEscDuringTheWatchLeavesTheInstallerRunn
   EXPECT_TRUE(focus_becomes(window, control(window, Control::install)));
 
   click(window, control(window, Control::install));
-  tool->expect_and_confirm(kErrorTitle.c_str(), kChooseLanguage);
+  tool->expect_and_confirm(kErrorTitle, kChooseLanguage);
   EXPECT_TRUE(IsWindowEnabled(control(window, Control::Exit)));
   EXPECT_TRUE(game.installer_starts().empty());
   // Which control has the focus once the box has gone depends on how the system activates
@@ -320,10 +360,10 @@ TEST_F(WorkflowTest, AnInstallerThatCannotStartIsReportedAndTheWindowUnlocked) {
   ASSERT_TRUE(box);
   EXPECT_EQ(box->title, kErrorTitle);
   ASSERT_EQ(box->text.rfind(kInstallerNotStarted, 0), 0u) << box->text;
-  const std::string error_code = box->text.substr(kInstallerNotStarted.size());
+  const std::wstring error_code = box->text.substr(kInstallerNotStarted.size());
   EXPECT_FALSE(error_code.empty());
-  EXPECT_EQ(error_code.find_first_not_of("0123456789"), std::string::npos) << error_code;
-  EXPECT_NE(error_code, "0");
+  EXPECT_EQ(error_code.find_first_not_of(L"0123456789"), std::wstring::npos) << error_code;
+  EXPECT_NE(error_code, L"0");
   ASSERT_TRUE(tool->confirm(*box));
 
   EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(control(window, Control::Exit)); }));

@@ -149,6 +149,11 @@ TEST(FindLanguageCodesOnDisk, TheEulaFolderAloneAndNoSourceAtAll) {
 }
 
 TEST(FindLanguageCodesOnDisk, DoubleByteNamesKeepTheirBytes) {
+  if (GetACP() != 936) {
+    GTEST_SKIP() << "needs the ANSI code page 936, in which these bytes are two double-byte "
+                    "characters; this system's is "
+                 << GetACP();
+  }
   // 中文, in code page 936.
   TempFolder folder("\xD6\xD0\xCE\xC4 folder");
   folder.make_file("GDFBinary_\xD6\xD0\xCE\xC4.dll");

@@ -119,9 +119,9 @@ int main(int argc, char** argv) {
   }
   if (GetACP() != 936) {
     std::printf(
-        "Note: the ANSI code page is %u. The tool's texts are code page 936, so the "
-        "checks that read them fail unless the system's language for non-Unicode "
-        "programs is Chinese (Simplified).\n",
+        "Note: the ANSI code page is %u, not 936. The tool's texts are code page 936 and show "
+        "garbled on this system, as they do for its users; the checks compare them as this "
+        "system shows them. The few checks that need code page 936 skip.\n",
         GetACP());
   }
 

@@ -33,4 +33,9 @@ bool running_under_wine() {
   return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
 }
 
+bool running_on_64_bit_windows() {
+  BOOL under_wow64 = FALSE;
+  return IsWow64Process(GetCurrentProcess(), &under_wow64) && under_wow64;
+}
+
 }  // namespace lexamber::testing

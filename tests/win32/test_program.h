@@ -19,4 +19,7 @@ void set_tool_under_test(const std::string& path);
 // wine_get_version. For the few tests that can hold on one of the two systems only.
 bool running_under_wine();
 
+// Whether the system is a 64-bit Windows: this 32-bit program then runs under WoW64.
+bool running_on_64_bit_windows();
+
 }  // namespace lexamber::testing
