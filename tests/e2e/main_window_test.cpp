@@ -347,10 +347,22 @@ TEST_F(MainWindowTest, TabAndShiftTabWalkTheTabStopsAndWrapAround) {
   }
 }
 
-TEST_F(MainWindowTest, CtrlTabShiftEscEnterAndF1DoNothing) {
+// Windows takes Alt+Tab for its task switcher before the tool sees it, and Alt+Esc sends the
+// window to the back; either leaves another window in front, so the window is brought to the
+// front again before its focus is looked at. Under Wine, with openbox as without a window
+// manager, both reach the tool and the window stays in front: Wine passes what SendInput
+// sends to the program directly, never through the X server, where openbox takes Alt+Tab.
+TEST_F(MainWindowTest, CtrlTabAltTabAltEscShiftEscEnterAndF1DoNothing) {
   press(window, {VK_CONTROL, VK_TAB});
   EXPECT_EQ(focused_window(window), control_of(Control::install));
 
+  for (WORD key : {VK_TAB, VK_ESCAPE}) {
+    SCOPED_TRACE(key == VK_TAB ? "Alt+Tab" : "Alt+Esc");
+    press(window, {VK_MENU, key});
+    ASSERT_FALSE(tool->wait_for_exit(300)) << "the tool ended";
+    bring_to_front(window);
+    EXPECT_TRUE(focus_becomes(window, control_of(Control::install)));
+  }
   press(window, {VK_SHIFT, VK_ESCAPE});
   press(window, {VK_RETURN});
   press(window, {VK_F1});
