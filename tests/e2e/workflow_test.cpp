@@ -18,12 +18,15 @@ std::vector<std::string> sorted(std::vector<std::string> items) {
 
 class WorkflowTest : public ::testing::Test {
  protected:
-  // Starts the tool, confirms the notice and gives the main window.
-  HWND start(const GameFolder& game) {
-    tool = std::make_unique<ToolProcess>(game.tool_path(), game.path());
+  // Starts the tool with the current directory given, confirms the notice and gives the
+  // main window.
+  HWND start_from(const std::string& current_directory, const GameFolder& game) {
+    tool = std::make_unique<ToolProcess>(game.tool_path(), current_directory);
     tool->expect_and_confirm(kNoticeTitle.c_str(), kNotice);
     return tool->wait_for_main_window();
   }
+
+  HWND start(const GameFolder& game) { return start_from(game.path(), game); }
 
   // A game folder whose one language is zh_TW, the tool started there.
   HWND start_in_a_zh_tw_game(const GameFolder& game) {
@@ -42,15 +45,18 @@ class WorkflowTest : public ::testing::Test {
   std::unique_ptr<ToolProcess> tool;
 };
 
-// 游戏 目录: the run folder holds blanks and double-byte characters.
+// 游戏 目录: the run folder holds blanks and double-byte characters. The tool starts with
+// another folder as its current directory, as from a shortcut whose "Start in" names one or
+// from a prompt elsewhere: its run directory is its executable's folder all the same.
 TEST_F(WorkflowTest, ATypicalRunInstallsTheChosenLanguageAndEndsOnceTheInstallerHasGone) {
   GameFolder game(gbk("游戏 目录"));
   game.add_installer();
   game.make_file("GDFBinary_en_US.dll");
   game.make_file("GDFBinary_zh_TW.dll");
   game.make_file("GDFBinary_de_DE_64.dll");
-  const HWND window = start(game);
-  ASSERT_TRUE(window);
+  const testing::TempFolder elsewhere("elsewhere");
+  const HWND window = start_from(elsewhere.path(), game);
+  ASSERT_TRUE(window) << "no main window in the game folder";
 
   const HWND list = control(window, Control::language_list);
   const std::vector<std::string> items = combo_items(list);
