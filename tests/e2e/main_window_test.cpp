@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
+#include <vector>
 
 #include "tests/e2e/expected_texts.h"
 #include "tests/e2e/tool_driver.h"
@@ -166,6 +171,169 @@ TEST_F(MainWindowTest, TheWindowCarriesItsIconInTheBigAndTheSmallSize) {
   }
 }
 
+// A control's client area as it shows on the screen: one 0x00RRGGBB value a pixel, row by row.
+struct Capture {
+  int width = 0;
+  int height = 0;
+  std::vector<DWORD> pixels;
+};
+
+// Copies the control's client area from its own DC, or from the screen's at the control's
+// place, into the target; false when the system refuses.
+bool copy_client_area(HWND control, bool from_screen, HDC target, const Capture& area) {
+  POINT origin{0, 0};
+  if (from_screen) ClientToScreen(control, &origin);
+  const HWND source = from_screen ? nullptr : control;
+  const HDC dc = GetDC(source);
+  const bool copied =
+      BitBlt(target, 0, 0, area.width, area.height, dc, origin.x, origin.y, SRCCOPY) != FALSE;
+  ReleaseDC(source, dc);
+  return copied;
+}
+
+// Windows copies from another process's window DC what the window shows, in the window's own
+// pixels also where it scales the window up for the screen's DPI, so that the screen's
+// pixels would not lie at the window's coordinates. Wine refuses to copy from another
+// process's window DC; there the screen is read at the control's place, where the window
+// brought to the front shows it.
+Capture capture(HWND control) {
+  RECT client;
+  GetClientRect(control, &client);
+  Capture area{client.right, client.bottom, {}};
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = area.width;
+  format.bmiHeader.biHeight = -area.height;  // top-down: the first row first
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const HBITMAP bitmap = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HDC memory = CreateCompatibleDC(nullptr);
+  const HGDIOBJ previous = SelectObject(memory, bitmap);
+  const bool copied = copy_client_area(control, false, memory, area) ||
+                      copy_client_area(control, true, memory, area);
+  GdiFlush();
+  const auto* first = static_cast<const DWORD*>(bits);
+  if (copied) area.pixels.assign(first, first + area.width * area.height);
+  SelectObject(memory, previous);
+  DeleteDC(memory);
+  DeleteObject(bitmap);
+  for (DWORD& pixel : area.pixels) pixel &= 0xFFFFFF;  // the fourth byte is undefined
+  return area;
+}
+
+// The control as the screen shows it once two looks a moment apart agree: the tool has
+// painted it and the system has put it on the screen.
+Capture settled_capture(HWND control) {
+  Capture look = capture(control);
+  wait_until([&] {
+    Sleep(100);
+    Capture again = capture(control);
+    std::swap(look, again);
+    return look.pixels == again.pixels;
+  });
+  return look;
+}
+
+int channel(DWORD pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+
+int brightest_channel(DWORD pixel) {
+  return std::max({channel(pixel, 0), channel(pixel, 8), channel(pixel, 16)});
+}
+
+int channel_sum(DWORD pixel) { return channel(pixel, 0) + channel(pixel, 8) + channel(pixel, 16); }
+
+// The most common colour: the area's background.
+DWORD background_of(const Capture& area) {
+  std::map<DWORD, int> counts;
+  for (DWORD pixel : area.pixels) ++counts[pixel];
+  return std::max_element(counts.begin(), counts.end(),
+                          [](const auto& a, const auto& b) { return a.second < b.second; })
+      ->first;
+}
+
+// By the sum of its channels; white for an empty area.
+DWORD darkest_pixel(const Capture& area) {
+  DWORD darkest = 0xFFFFFF;
+  for (DWORD pixel : area.pixels) {
+    if (channel_sum(pixel) < channel_sum(darkest)) darkest = pixel;
+  }
+  return darkest;
+}
+
+// Ink is what differs from the background by half the range in a channel or more: the
+// glyphs' strokes, not the faint edges of smoothed fonts. ClearType's coloured fringes lie
+// beside the strokes, so they widen the ink but never make it taller.
+bool is_ink(DWORD pixel, DWORD background) {
+  for (int shift : {0, 8, 16}) {
+    if (std::abs(channel(pixel, shift) - channel(background, shift)) >= 0x80) return true;
+  }
+  return false;
+}
+
+bool row_has_ink(const Capture& area, int row, DWORD background) {
+  const auto first = area.pixels.begin() + row * area.width;
+  return std::any_of(first, first + area.width,
+                     [&](DWORD pixel) { return is_ink(pixel, background); });
+}
+
+// The blank rows above and below the rows that hold ink.
+struct Margins {
+  int above = 0;
+  int below = 0;
+};
+
+std::optional<Margins> ink_margins(const Capture& area) {
+  const DWORD background = background_of(area);
+  int first = 0;
+  while (first < area.height && !row_has_ink(area, first, background)) ++first;
+  if (first == area.height) return std::nullopt;
+  int last = area.height - 1;
+  while (!row_has_ink(area, last, background)) --last;
+  return Margins{first, area.height - 1 - last};
+}
+
+// Where the glyphs sit in their line moves the ink off the line's middle by up to this many
+// pixels: accents reach higher, descenders lower.
+constexpr int kGlyphPlacement = 2;
+
+// Read back from the screen, as properties that hold under any font, font smoothing, DPI and
+// theme rather than as a picture to compare. Ins_dir is read-only, which the system would
+// show grey. Text3 is hardly taller than a line, so its text starting at the top leaves no
+// more room above it than below, but for where the glyphs sit.
+TEST_F(MainWindowTest, InsDirIsDarkOnWhiteAndTheLabelsAreCentredOrStartAtTheTop) {
+  bring_to_front(window);
+
+  const Capture folder_box = settled_capture(control_of(Control::Ins_dir));
+  ASSERT_FALSE(folder_box.pixels.empty()) << "cannot read Ins_dir's pixels";
+  const DWORD background = background_of(folder_box);
+  EXPECT_EQ(background, 0xFFFFFFu) << "Ins_dir's background is " << std::hex << background;
+  EXPECT_LT(brightest_channel(darkest_pixel(folder_box)), 0x80) << "Ins_dir's text is not dark";
+
+  const struct {
+    Control name;
+    const char* label;
+    bool centred;
+  } labels[] = {{Control::Text1, "Text1", true},
+                {Control::Text2, "Text2", true},
+                {Control::Text3, "Text3", false}};
+  for (const auto& label : labels) {
+    SCOPED_TRACE(label.label);
+    const Capture look = settled_capture(control_of(label.name));
+    ASSERT_FALSE(look.pixels.empty()) << "cannot read its pixels";
+    const std::optional<Margins> margins = ink_margins(look);
+    ASSERT_TRUE(margins) << "no text shows";
+    if (label.centred) {
+      EXPECT_NEAR(margins->above, margins->below, kGlyphPlacement)
+          << "the text is not centred top to bottom";
+    } else {
+      EXPECT_LE(margins->above, margins->below + kGlyphPlacement)
+          << "the text does not start at the top";
+    }
+  }
+}
+
 TEST_F(MainWindowTest, TabAndShiftTabWalkTheTabStopsAndWrapAround) {
   ASSERT_TRUE(focus_becomes(window, control_of(Control::install)));
   for (Control next : {Control::Exit, Control::language_list, Control::Ins_dir, Control::install}) {
@@ -179,10 +347,22 @@ TEST_F(MainWindowTest, TabAndShiftTabWalkTheTabStopsAndWrapAround) {
   }
 }
 
-TEST_F(MainWindowTest, CtrlTabShiftEscEnterAndF1DoNothing) {
+// Windows takes Alt+Tab for its task switcher before the tool sees it, and Alt+Esc sends the
+// window to the back; either leaves another window in front, so the window is brought to the
+// front again before its focus is looked at. Under Wine, with openbox as without a window
+// manager, both reach the tool and the window stays in front: Wine passes what SendInput
+// sends to the program directly, never through the X server, where openbox takes Alt+Tab.
+TEST_F(MainWindowTest, CtrlTabAltTabAltEscShiftEscEnterAndF1DoNothing) {
   press(window, {VK_CONTROL, VK_TAB});
   EXPECT_EQ(focused_window(window), control_of(Control::install));
 
+  for (WORD key : {VK_TAB, VK_ESCAPE}) {
+    SCOPED_TRACE(key == VK_TAB ? "Alt+Tab" : "Alt+Esc");
+    press(window, {VK_MENU, key});
+    ASSERT_FALSE(tool->wait_for_exit(300)) << "the tool ended";
+    bring_to_front(window);
+    EXPECT_TRUE(focus_becomes(window, control_of(Control::install)));
+  }
   press(window, {VK_SHIFT, VK_ESCAPE});
   press(window, {VK_RETURN});
   press(window, {VK_F1});

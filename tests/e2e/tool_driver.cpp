@@ -118,12 +118,12 @@ void GameFolder::release_installer(DWORD exit_code) const {
   }
 }
 
-ToolProcess::ToolProcess(const std::string& executable, const std::string& directory) {
+ToolProcess::ToolProcess(const std::string& executable, const std::string& current_directory) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   std::string command_line = "\"" + executable + "\"";
   if (!CreateProcessA(executable.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      directory.c_str(), &startup, &process_)) {
+                      current_directory.c_str(), &startup, &process_)) {
     throw std::runtime_error("cannot start " + executable + ": error " +
                              std::to_string(GetLastError()));
   }

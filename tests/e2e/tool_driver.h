@@ -75,8 +75,8 @@ struct ControlState {
 
 class ToolProcess {
  public:
-  // Starts the tool with CreateProcessA, with its folder as the current directory.
-  ToolProcess(const std::string& executable, const std::string& directory);
+  // Starts the tool with CreateProcessA, in the current directory given.
+  ToolProcess(const std::string& executable, const std::string& current_directory);
   ~ToolProcess();  // ends the tool if it still runs
   ToolProcess(const ToolProcess&) = delete;
   ToolProcess& operator=(const ToolProcess&) = delete;

@@ -18,12 +18,15 @@ std::vector<std::wstring> sorted(std::vector<std::wstring> items) {
 
 class WorkflowTest : public ::testing::Test {
  protected:
-  // Starts the tool, confirms the notice and gives the main window.
-  HWND start(const GameFolder& game) {
-    tool = std::make_unique<ToolProcess>(game.tool_path(), game.path());
+  // Starts the tool with the current directory given, confirms the notice and gives the
+  // main window.
+  HWND start_from(const std::string& current_directory, const GameFolder& game) {
+    tool = std::make_unique<ToolProcess>(game.tool_path(), current_directory);
     tool->expect_and_confirm(kNoticeTitle, kNotice);
     return tool->wait_for_main_window();
   }
+
+  HWND start(const GameFolder& game) { return start_from(game.path(), game); }
 
   // A game folder whose one language is zh_TW, the tool started there.
   HWND start_in_a_zh_tw_game(const GameFolder& game) {
@@ -60,16 +63,19 @@ INSTANTIATE_TEST_SUITE_P(WorkflowTest, TypicalRunTest,
                                                               : "With64BitInstaller");
                          });
 
-// 游戏 目录: the run folder holds blanks and double-byte characters. Under another code page
-// its bytes name another folder, with characters beyond ASCII all the same.
+// 游戏 目录: the run folder holds blanks and double-byte characters; under another code page
+// its bytes name another folder, with characters beyond ASCII all the same. The tool starts
+// with another folder as its current directory, as from a shortcut whose "Start in" names one
+// or from a prompt elsewhere: its run directory is its executable's folder all the same.
 TEST_P(TypicalRunTest, InstallsTheChosenLanguageAndEndsOnceTheInstallerHasGone) {
   GameFolder game(gbk("游戏 目录"));
   game.add_installer(GetParam());
   game.make_file("GDFBinary_en_US.dll");
   game.make_file("GDFBinary_zh_TW.dll");
   game.make_file("GDFBinary_de_DE_64.dll");
-  const HWND window = start(game);
-  ASSERT_TRUE(window);
+  const testing::TempFolder elsewhere("elsewhere");
+  const HWND window = start_from(elsewhere.path(), game);
+  ASSERT_TRUE(window) << "no main window in the game folder";
 
   const HWND list = control(window, Control::language_list);
   const std::vector<std::wstring> items = combo_items(list);
