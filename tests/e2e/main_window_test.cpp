@@ -223,19 +223,6 @@ Capture capture(HWND control) {
   return area;
 }
 
-// The control as the screen shows it once two looks a moment apart agree: the tool has
-// painted it and the system has put it on the screen.
-Capture settled_capture(HWND control) {
-  Capture look = capture(control);
-  wait_until([&] {
-    Sleep(100);
-    Capture again = capture(control);
-    std::swap(look, again);
-    return look.pixels == again.pixels;
-  });
-  return look;
-}
-
 int channel(DWORD pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
 
 int brightest_channel(DWORD pixel) {
@@ -294,6 +281,20 @@ std::optional<Margins> ink_margins(const Capture& area) {
   return Margins{first, area.height - 1 - last};
 }
 
+// The control as the screen shows it once it shows text and two looks a moment apart agree:
+// the tool has painted it and the system has put it on the screen. Under a window manager a
+// control may stay unpainted for longer than a moment after its window has come to the front.
+Capture painted_capture(HWND control) {
+  Capture look = capture(control);
+  wait_until([&] {
+    Sleep(100);
+    Capture again = capture(control);
+    std::swap(look, again);
+    return look.pixels == again.pixels && !look.pixels.empty() && ink_margins(look);
+  });
+  return look;
+}
+
 // Where the glyphs sit in their line moves the ink off the line's middle by up to this many
 // pixels: accents reach higher, descenders lower.
 constexpr int kGlyphPlacement = 2;
@@ -305,7 +306,7 @@ constexpr int kGlyphPlacement = 2;
 TEST_F(MainWindowTest, InsDirIsDarkOnWhiteAndTheLabelsAreCentredOrStartAtTheTop) {
   bring_to_front(window);
 
-  const Capture folder_box = settled_capture(control_of(Control::Ins_dir));
+  const Capture folder_box = painted_capture(control_of(Control::Ins_dir));
   ASSERT_FALSE(folder_box.pixels.empty()) << "cannot read Ins_dir's pixels";
   const DWORD background = background_of(folder_box);
   EXPECT_EQ(background, 0xFFFFFFu) << "Ins_dir's background is " << std::hex << background;
@@ -320,7 +321,7 @@ TEST_F(MainWindowTest, InsDirIsDarkOnWhiteAndTheLabelsAreCentredOrStartAtTheTop)
                 {Control::Text3, "Text3", false}};
   for (const auto& label : labels) {
     SCOPED_TRACE(label.label);
-    const Capture look = settled_capture(control_of(label.name));
+    const Capture look = painted_capture(control_of(label.name));
     ASSERT_FALSE(look.pixels.empty()) << "cannot read its pixels";
     const std::optional<Margins> margins = ink_margins(look);
     ASSERT_TRUE(margins) << "no text shows";
