@@ -21,11 +21,31 @@ check_kit_names() {
   for file in "${check_kit_built_files[@]}"; do echo "${file##*/}"; done
   echo run-checks.cmd
   echo README.txt
+  echo LICENSE.txt
+  echo THIRD-PARTY-NOTICES.txt
+}
+
+# Copies Lexamber's licence and the notices of the libraries linked into what ships into
+# DEST_DIR, as LICENSE.txt and THIRD-PARTY-NOTICES.txt with CRLF line ends, which Notepad
+# on Windows 7 needs.
+stage_licences() {
+  sed 's/$/\r/' "$check_kit_root/LICENSE" >"$1/LICENSE.txt" &&
+    sed 's/$/\r/' "$check_kit_root/THIRD-PARTY-NOTICES.txt" >"$1/THIRD-PARTY-NOTICES.txt"
+}
+
+# Checks that THIRD-PARTY-NOTICES.txt covers every outside archive that the linker put
+# into Lexamber.exe and the kit's programs, as their link maps in the Windows build
+# BUILD_DIR (default build/win32) show it, and names the packages installed here.
+check_third_party_notices() {
+  local build=${1:-$check_kit_root/build/win32} file maps=()
+  maps+=("$build/Lexamber.exe.map")
+  for file in "${check_kit_built_files[@]}"; do maps+=("$build/$file.map"); done
+  python3 "$check_kit_root/scripts/check-notices.py" "$check_kit_root/THIRD-PARTY-NOTICES.txt" "${maps[@]}"
 }
 
 # Copies the kit into DEST_DIR (made if missing), from the Windows build in BUILD_DIR
-# (default build/win32). The texts get CRLF line ends, README.txt also a byte-order mark,
-# so that cmd and Notepad read them as meant.
+# (default build/win32), with the licences. The texts get CRLF line ends, README.txt also
+# a byte-order mark, so that cmd and Notepad read them as meant.
 stage_check_kit() {
   local dest=$1 build=${2:-$check_kit_root/build/win32} file
   mkdir -p "$dest" || return 1
@@ -35,4 +55,5 @@ stage_check_kit() {
   sed 's/$/\r/' "$check_kit_root/tests/kit/run-checks.cmd" >"$dest/run-checks.cmd" || return 1
   { printf '\xEF\xBB\xBF' && sed 's/$/\r/' "$check_kit_root/tests/kit/README.txt"; } \
     >"$dest/README.txt" || return 1
+  stage_licences "$dest"
 }

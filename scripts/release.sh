@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Builds a release from a clean state and leaves in dist/ (or the folder given):
 #   Lexamber.exe                   the tool, signed when a signing key is given (below)
-#   Lexamber-<version>-win32.zip   Lexamber.exe and 使用说明.txt, the README's usage note
+#   Lexamber-<version>-win32.zip   Lexamber.exe and 使用说明.txt, the README's usage note,
+#                                  with LICENSE.txt and THIRD-PARTY-NOTICES.txt
 #   Lexamber-<version>-win32-checks.zip
 #                                  the Windows check kit: the platform and end-to-end tests,
-#                                  run-checks.cmd and its README.txt
+#                                  run-checks.cmd and its README.txt, and the same licences
 #   SHA256SUMS                     the sums of all three, as `sha256sum -c` reads them
 # Everything is built twice, in two fresh build folders of different names, and the
 # release stops unless both builds of the executable and of the kit's programs are the
-# same byte for byte. File times in the zip are
-# those of the last commit, so the same commit gives the same release files.
+# same byte for byte, and unless the third-party notices cover every outside archive that
+# the link put into them. File times in the zip are those of the last commit, so the same
+# commit gives the same release files.
 #
 # Signing (Authenticode, SHA-256, with osslsigncode): LEXAMBER_SIGN_PFX names a PKCS#12
 # file and LEXAMBER_SIGN_PASSWORD_FILE a file holding its password, which osslsigncode
@@ -48,6 +50,8 @@ for file in Lexamber.exe "${check_kit_built_files[@]}"; do
     exit 1
   fi
 done
+check_third_party_notices "${builds[0]}" ||
+  { echo "release: THIRD-PARTY-NOTICES.txt does not cover what the link put into the release; no release" >&2; exit 1; }
 
 mkdir -p "$dist"
 rm -f "$dist/Lexamber.exe" "$dist"/Lexamber-*-win32*.zip "$dist/SHA256SUMS"
@@ -80,7 +84,8 @@ printf '\xEF\xBB\xBFLexamber %s 使用说明\n\n%s\n' "$version" "$note" | sed '
 
 # Each file of the release, in the order SHA256SUMS lists them.
 release_files=(Lexamber.exe "Lexamber-$version-win32.zip" "Lexamber-$version-win32-checks.zip")
-make_reproducible_zip "$dist/Lexamber-$version-win32.zip" "$stage" Lexamber.exe 使用说明.txt
+stage_licences "$stage"
+make_reproducible_zip "$dist/Lexamber-$version-win32.zip" "$stage" Lexamber.exe 使用说明.txt LICENSE.txt THIRD-PARTY-NOTICES.txt
 
 stage_check_kit "$work/checks" "${builds[0]}"
 mapfile -t kit_names < <(check_kit_names)

@@ -2,9 +2,9 @@
 # Makes a release signed with a throwaway self-signed code-signing certificate, in
 # build/signing-test/dist, and checks it: osslsigncode verifies the signature against that
 # certificate, the zip and SHA256SUMS hold the signed executable, removing the signature
-# gives back the unsigned build byte for byte, and the signed executable still starts
-# under Wine and shows its notice (the end-to-end test of a start outside a game folder,
-# run against it). Exits non-zero at the first failure; prints that test's GoogleTest
+# gives back the unsigned build byte for byte, both zips carry the licences, and the
+# signed executable still starts under Wine and shows its notice (the end-to-end test of a
+# start outside a game folder, run against it). Exits non-zero at the first failure; prints that test's GoogleTest
 # output last.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -45,6 +45,17 @@ osslsigncode remove-signature -in "$signed" -out "$work/unsigned.exe" >/dev/null
 cmp "$work/unsigned.exe" build/release/first/Lexamber.exe ||
   fail "without its signature the executable is not the unsigned build"
 echo "signing test: zip and SHA256SUMS hold the signed executable; unsigned again, it is the build"
+
+# Both zips carry the licences with CRLF line ends, and the usage note's name is marked as
+# UTF-8 (general-purpose bit 11), without which Explorer unzips it under a garbled name.
+for archive in "$dist"/Lexamber-*.zip; do
+  for text in LICENSE.txt THIRD-PARTY-NOTICES.txt; do
+    unzip -p "$archive" "$text" | head -n1 | grep -q $'\r$' || fail "${archive##*/} holds no $text with CRLF line ends"
+  done
+done
+python3 -c 'import sys, zipfile; sys.exit(not zipfile.ZipFile(sys.argv[1]).getinfo(sys.argv[2]).flag_bits & 0x800)' \
+  "$zip" 使用说明.txt || fail "the name 使用说明.txt is not marked as UTF-8"
+echo "signing test: both zips hold LICENSE.txt and THIRD-PARTY-NOTICES.txt; 使用说明.txt is marked as UTF-8"
 
 source scripts/wine-env.sh
 if ! start_private_display || ! prepare_prefix; then fail "no Wine session"; fi

@@ -1,0 +1,153 @@
+"use strict";
+// Checks the repository's GitHub files that actionlint does not read, and one thing that it
+// lets pass in the ones it does:
+//   node tools/check-github-files.cjs
+// - Every action that a workflow uses is pinned to a full commit SHA, with its version in a
+//   comment ("uses: actions/checkout@<40 hex digits> # v7.0.1"): a tag can be moved to
+//   other code, a commit cannot. Workflows of this repository ("./...") need no pin.
+// - .github/dependabot.yml keeps the workflows' actions and the npm tools current.
+// - The issue forms of .github/ISSUE_TEMPLATE are forms that GitHub shows: GitHub falls
+//   back to a blank issue, without a word, for a form it cannot read.
+// No validator for these files works offline, so the rules below are GitHub's documented
+// ones that a slip breaks. Prints each fault as file:line: message; exits 1 on any.
+const fs = require("node:fs");
+const path = require("node:path");
+const YAML = require(path.join(__dirname, "node_modules/yaml"));
+
+const root = path.join(__dirname, "..");
+const faults = [];
+const fault = (file, line, message) => faults.push(`${file}:${line}: ${message}`);
+
+function yamlFiles(folder) {
+  const full = path.join(root, folder);
+  if (!fs.existsSync(full)) return [];
+  return fs
+    .readdirSync(full)
+    .filter((name) => /\.ya?ml$/.test(name))
+    .sort()
+    .map((name) => path.join(folder, name));
+}
+
+// Parses a YAML file; a file that is missing or does not parse is a fault and gives null.
+function load(file) {
+  if (!fs.existsSync(path.join(root, file))) {
+    fault(file, 1, "is missing");
+    return null;
+  }
+  const document = YAML.parseDocument(fs.readFileSync(path.join(root, file), "utf8"));
+  for (const error of document.errors) fault(file, error.linePos?.[0]?.line ?? 1, error.message);
+  return document.errors.length === 0 ? document.toJS() : null;
+}
+
+const PINNED = /^[\w.-]+\/[\w.-]+(\/\S+)?@[0-9a-f]{40}$/;
+const USES = /^\s*(?:-\s+)?uses:\s*["']?([^"'\s#]+)["']?\s*(?:#\s*(\S.*))?$/;
+
+function checkPins(file) {
+  fs.readFileSync(path.join(root, file), "utf8")
+    .split("\n")
+    .forEach((line, index) => {
+      const match = USES.exec(line);
+      if (!match || match[1].startsWith("./")) return;
+      const [, action, comment] = match;
+      if (!PINNED.test(action)) {
+        fault(file, index + 1, `"${action}" is not pinned to a full commit SHA`);
+      } else if (!/^v\d/.test(comment ?? "")) {
+        fault(file, index + 1, `"${action}" has no "# v<version>" comment`);
+      }
+    });
+}
+
+const SCHEDULE_INTERVALS = ["daily", "weekly", "monthly", "quarterly", "semiannually", "yearly", "cron"];
+// What dependabot.yml must keep current: the workflows' actions, and the npm tools.
+const KEPT_CURRENT = [
+  ["github-actions", "/"],
+  ["npm", "/tools"],
+];
+
+function checkDependabot(file) {
+  const config = load(file);
+  if (!config) return;
+  if (config.version !== 2) fault(file, 1, "version must be 2");
+  const updates = Array.isArray(config.updates) ? config.updates : [];
+  updates.forEach((update, index) => {
+    const where = `updates[${index}]`;
+    if (typeof update["package-ecosystem"] !== "string") fault(file, 1, `${where} has no package-ecosystem`);
+    if (typeof update.directory !== "string" || !update.directory.startsWith("/")) {
+      fault(file, 1, `${where} needs a directory that begins with "/"`);
+    }
+    if (!SCHEDULE_INTERVALS.includes(update.schedule?.interval)) {
+      fault(file, 1, `${where} needs a schedule.interval, one of ${SCHEDULE_INTERVALS.join(", ")}`);
+    }
+  });
+  for (const [ecosystem, directory] of KEPT_CURRENT) {
+    if (!updates.some((update) => update["package-ecosystem"] === ecosystem && update.directory === directory)) {
+      fault(file, 1, `nothing keeps ${ecosystem} in ${directory} current`);
+    }
+  }
+}
+
+// The attributes that each kind of field of an issue form needs.
+const FIELD_NEEDS = {
+  markdown: ["value"],
+  textarea: ["label"],
+  input: ["label"],
+  dropdown: ["label", "options"],
+  checkboxes: ["label", "options"],
+};
+
+function checkIssueForm(file) {
+  const form = load(file);
+  if (!form) return;
+  for (const key of ["name", "description"]) {
+    if (typeof form[key] !== "string" || !form[key].trim()) fault(file, 1, `the form needs a ${key}`);
+  }
+  if (!Array.isArray(form.body) || !form.body.some((field) => field?.type !== "markdown")) {
+    fault(file, 1, "the form's body needs a field that is not markdown");
+    return;
+  }
+  const ids = new Set();
+  form.body.forEach((field, index) => {
+    const where = `body[${index}]`;
+    const needs = FIELD_NEEDS[field?.type];
+    if (!needs) {
+      fault(file, 1, `${where} has the type "${field?.type}", not one of ${Object.keys(FIELD_NEEDS).join(", ")}`);
+      return;
+    }
+    for (const attribute of needs) {
+      const value = field.attributes?.[attribute];
+      if (value === undefined || value === "" || (Array.isArray(value) && value.length === 0)) {
+        fault(file, 1, `${where} (${field.type}) needs attributes.${attribute}`);
+      }
+    }
+    if (field.id !== undefined) {
+      if (!/^[A-Za-z0-9_-]+$/.test(field.id)) fault(file, 1, `${where} has the id "${field.id}", not letters, digits, - and _`);
+      if (ids.has(field.id)) fault(file, 1, `${where} repeats the id "${field.id}"`);
+      ids.add(field.id);
+    }
+  });
+}
+
+function checkIssueConfig(file) {
+  const config = load(file);
+  if (!config) return;
+  if (typeof config.blank_issues_enabled !== "boolean") fault(file, 1, "blank_issues_enabled must be true or false");
+  (config.contact_links ?? []).forEach((link, index) => {
+    for (const key of ["name", "url", "about"]) {
+      if (typeof link?.[key] !== "string" || !link[key]) fault(file, 1, `contact_links[${index}] needs a ${key}`);
+    }
+  });
+}
+
+const workflows = yamlFiles(".github/workflows");
+workflows.forEach(checkPins);
+checkDependabot(".github/dependabot.yml");
+const templates = yamlFiles(".github/ISSUE_TEMPLATE");
+for (const file of templates) {
+  if (path.basename(file) === "config.yml") checkIssueConfig(file);
+  else checkIssueForm(file);
+}
+if (!templates.some((file) => path.basename(file) !== "config.yml")) fault(".github/ISSUE_TEMPLATE", 1, "holds no issue form");
+
+for (const line of faults) console.log(line);
+console.log(`${workflows.length} workflows, dependabot.yml and ${templates.length} issue template files: ${faults.length} fault(s)`);
+process.exitCode = faults.length === 0 ? 0 : 1;
