@@ -23,11 +23,11 @@ else
   trap 'exit 143' TERM INT
   # printf is bash's own, so the secrets appear on no command line, and a pipe, unlike a
   # here-string, puts them in no temporary file.
-  (
-    umask 077
-    printf '%s' "$LEXAMBER_SIGN_PFX_BASE64" | base64 -d >"$keys/signer.pfx"
-    printf '%s' "$LEXAMBER_SIGN_PASSWORD" >"$keys/password.txt"
-  ) || { echo "release-ci: LEXAMBER_SIGN_PFX_BASE64 is not base64" >&2; exit 1; }
+  if ! (umask 077 && printf '%s' "$LEXAMBER_SIGN_PFX_BASE64" | base64 -d >"$keys/signer.pfx" &&
+    printf '%s' "$LEXAMBER_SIGN_PASSWORD" >"$keys/password.txt"); then
+    echo "release-ci: LEXAMBER_SIGN_PFX_BASE64 is not base64" >&2
+    exit 1
+  fi
   unset LEXAMBER_SIGN_PFX_BASE64 LEXAMBER_SIGN_PASSWORD
   LEXAMBER_SIGN_PFX=$keys/signer.pfx LEXAMBER_SIGN_PASSWORD_FILE=$keys/password.txt bash scripts/release.sh
   signed=true
