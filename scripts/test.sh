@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Runs every test: the native unit tests under sanitizers, the format and lint checks, a
-# short fuzz run, and the Windows tests (platform on real folders, then the real
-# executable end to end) under Wine in a private Xvfb display, through the Windows check
-# kit as a user runs it: in a 32-bit prefix under code pages 936 and 1252, and in a 64-bit
-# prefix under a window manager. Exits non-zero when anything fails; the summary says how
-# long each step took, and the last line sums up the test cases of every runner.
+# Runs every test: the native unit tests under sanitizers, the format and lint checks, the
+# checks of the GitHub files, a short fuzz run, the checks of the executable (its imports,
+# its hardening, the third-party notices against its link), and the Windows tests
+# (platform on real folders, then the real executable end to end) under Wine in a private
+# Xvfb display, through the Windows check kit as a user runs it: in a 32-bit prefix under
+# code pages 936 and 1252, and in a 64-bit prefix under a window manager. Exits non-zero
+# when anything fails; the summary says how long each step took, and the last line sums up
+# the test cases of every runner.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
