@@ -43,7 +43,8 @@ stage_check_kit() {
   done
   magic=$(pe_magic "$dest/Touchup64.exe")
   if [[ $magic != 0x20b ]]; then
-    echo "check-kit: Touchup64.exe is not a 64-bit (PE32+) program: its optional header's magic is ${magic:-unreadable}" >&2
+    echo "check-kit: Touchup64.exe is not a 64-bit (PE32+) program:" \
+      "its optional header's magic is ${magic:-unreadable}" >&2
     return 1
   fi
   sed 's/$/\r/' "$check_kit_root/tests/kit/run-checks.cmd" >"$dest/run-checks.cmd" || return 1

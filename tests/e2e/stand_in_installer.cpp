@@ -1,8 +1,8 @@
-// Stands in for the game's installer Touchup.exe. It appends what it was given, and the
-// pointer size it was built with (the 32-bit or the 64-bit stand-in), to installer_log.txt
-// beside itself, then runs until a file named "release" appears there
-// (two minutes at the most, so that no test run is left with it), and exits with the
-// number that file holds in decimal: 0 when it is empty or has not appeared.
+// Stands in for the game's installer Touchup.exe. It appends what it was given, and its
+// pointer size (whether the 32-bit or the 64-bit stand-in ran), to installer_log.txt beside
+// itself, then runs until a file named "release" appears there (two minutes at the most, so
+// that no test run is left with it), and exits with the number that file holds in decimal: 0
+// when it is empty or has not appeared.
 #include <windows.h>
 
 #include <cstdlib>
