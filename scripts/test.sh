@@ -70,10 +70,15 @@ step "the CI workflow (actionlint)"
 check "workflow lint" node tools/lint-workflows.cjs .github/workflows/windows.yml
 
 step "fuzzing language_code_of for a few seconds"
+# The fuzzer's status is the function's (pipefail); check runs in this shell, not in a
+# pipeline's subshell, which would drop the problem it records.
+fuzz() {
+  build/fuzz/tests/fuzz/language_code_fuzzer -max_total_time=5 -print_final_stats=1 \
+    -artifact_prefix=build/fuzz/ 2>&1 | tail -n 12
+}
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DLEXAMBER_FUZZ=ON >/dev/null &&
   cmake --build build/fuzz >/dev/null &&
-  check "fuzz run" build/fuzz/tests/fuzz/language_code_fuzzer -max_total_time=5 -print_final_stats=1 \
-    -artifact_prefix=build/fuzz/ 2>&1 | tail -n 12
+  check "fuzz run" fuzz
 [[ -x build/fuzz/tests/fuzz/language_code_fuzzer ]] || problems+=("fuzz build")
 
 step "the executable imports Windows system DLLs only"
