@@ -43,15 +43,31 @@ check_third_party_notices() {
   python3 "$check_kit_root/scripts/check-notices.py" "$check_kit_root/THIRD-PARTY-NOTICES.txt" "${maps[@]}"
 }
 
+# The magic of a PE file's optional header, in hex: 0x10b for a 32-bit program (PE32), 0x20b
+# for a 64-bit one (PE32+). It lies 24 bytes into the header that e_lfanew (0x3C) points to.
+pe_magic() {
+  local header
+  header=$(od -An -tu4 --endian=little -j 60 -N 4 "$1") || return 1
+  printf '0x%x\n' "$(($(od -An -tu2 --endian=little -j $((header + 24)) -N 2 "$1")))"
+}
+
 # Copies the kit into DEST_DIR (made if missing), from the Windows build in BUILD_DIR
 # (default build/win32), with the licences. The texts get CRLF line ends, README.txt also
-# a byte-order mark, so that cmd and Notepad read them as meant.
+# a byte-order mark, so that cmd and Notepad read them as meant. Fails unless
+# Touchup64.exe is a 64-bit program: a 32-bit one there would run the 64-bit typical run
+# down the 32-bit path.
 stage_check_kit() {
-  local dest=$1 build=${2:-$check_kit_root/build/win32} file
+  local dest=$1 build=${2:-$check_kit_root/build/win32} file magic
   mkdir -p "$dest" || return 1
   for file in "${check_kit_built_files[@]}"; do
     cp "$build/$file" "$dest/" || return 1
   done
+  magic=$(pe_magic "$dest/Touchup64.exe")
+  if [[ $magic != 0x20b ]]; then
+    echo "check-kit: Touchup64.exe is not a 64-bit (PE32+) program:" \
+      "its optional header's magic is ${magic:-unreadable}" >&2
+    return 1
+  fi
   sed 's/$/\r/' "$check_kit_root/tests/kit/run-checks.cmd" >"$dest/run-checks.cmd" || return 1
   { printf '\xEF\xBB\xBF' && sed 's/$/\r/' "$check_kit_root/tests/kit/README.txt"; } \
     >"$dest/README.txt" || return 1

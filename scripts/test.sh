@@ -14,6 +14,10 @@ cd "$root"
 passed=0
 failed=0
 problems=()
+# How many of the problems are runners whose failed tests $failed counts already. Each other
+# problem (a lint step, a must-run test that skipped, a runner without its counts) counts as
+# one failure in the last line, so that it never reads "0 failed" after a failure.
+counted_problems=0
 
 step_names=()
 step_starts=()
@@ -38,7 +42,7 @@ run_gtest() {
   failed=$((failed + ${bad:-0}))
   if [[ $status -ne 0 || -z $ok ]]; then
     problems+=("$name (exit status $status)")
-    [[ -z $ok && -z $bad ]] && failed=$((failed + 1))
+    ((${bad:-0} > 0)) && ((++counted_problems))
   fi
   rm -f "$log"
 }
@@ -72,10 +76,15 @@ check "workflow lint" node tools/lint-workflows.cjs .github/workflows/*.yml
 check "GitHub files" node tools/check-github-files.cjs
 
 step "fuzzing language_code_of for a few seconds"
+# The fuzzer's status is the function's (pipefail); check runs in this shell, not in a
+# pipeline's subshell, which would drop the problem it records.
+fuzz() {
+  build/fuzz/tests/fuzz/language_code_fuzzer -max_total_time=5 -print_final_stats=1 \
+    -artifact_prefix=build/fuzz/ 2>&1 | tail -n 12
+}
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DLEXAMBER_FUZZ=ON >/dev/null &&
   cmake --build build/fuzz >/dev/null &&
-  check "fuzz run" build/fuzz/tests/fuzz/language_code_fuzzer -max_total_time=5 -print_final_stats=1 \
-    -artifact_prefix=build/fuzz/ 2>&1 | tail -n 12
+  check "fuzz run" fuzz
 [[ -x build/fuzz/tests/fuzz/language_code_fuzzer ]] || problems+=("fuzz build")
 
 step "the executable imports Windows system DLLs only"
@@ -129,10 +138,9 @@ run_check_kit() {
   if [[ $summary =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
     passed=$((passed + BASH_REMATCH[1]))
     failed=$((failed + BASH_REMATCH[2]))
-    ((BASH_REMATCH[2] == 0)) || problems+=("check kit, $label")
+    ((BASH_REMATCH[2] == 0)) || { problems+=("check kit, $label") && ((++counted_problems)); }
   else
     problems+=("check kit, $label (no summary line)")
-    failed=$((failed + 1))
   fi
   for test in "$@"; do
     grep -qF "[       OK ] $test " "$log" || problems+=("check kit, $label: $test did not run")
@@ -175,5 +183,6 @@ for ((index = 0; index + 1 < ${#step_names[@]}; ++index)); do
   printf '%4d s  %s\n' $((step_starts[index + 1] - step_starts[index])) "${step_names[index]}"
 done
 for problem in "${problems[@]}"; do echo "FAILED: $problem"; done
+failed=$((failed + ${#problems[@]} - counted_problems))
 echo "lexamber: $passed passed, $failed failed"
 [[ ${#problems[@]} -eq 0 && $failed -eq 0 ]]

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <tuple>
 #include <vector>
 
@@ -178,15 +179,41 @@ struct Capture {
   std::vector<DWORD> pixels;
 };
 
+// What the painter puts into a bitmap of this size; no pixels when it fails.
+template <typename Painter>
+Capture paint_into_bitmap(int width, int height, Painter paint) {
+  Capture area{width, height, {}};
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = width;
+  format.bmiHeader.biHeight = -height;  // top-down: the first row first
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const HBITMAP bitmap = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HDC memory = CreateCompatibleDC(nullptr);
+  const HGDIOBJ previous = SelectObject(memory, bitmap);
+  const bool painted = paint(memory);
+  GdiFlush();
+  const auto* first = static_cast<const DWORD*>(bits);
+  if (painted) area.pixels.assign(first, first + width * height);
+  SelectObject(memory, previous);
+  DeleteDC(memory);
+  DeleteObject(bitmap);
+  for (DWORD& pixel : area.pixels) pixel &= 0xFFFFFF;  // the fourth byte is undefined
+  return area;
+}
+
 // Copies the control's client area from its own DC, or from the screen's at the control's
 // place, into the target; false when the system refuses.
-bool copy_client_area(HWND control, bool from_screen, HDC target, const Capture& area) {
+bool copy_client_area(HWND control, bool from_screen, HDC target, const RECT& client) {
   POINT origin{0, 0};
   if (from_screen) ClientToScreen(control, &origin);
   const HWND source = from_screen ? nullptr : control;
   const HDC dc = GetDC(source);
   const bool copied =
-      BitBlt(target, 0, 0, area.width, area.height, dc, origin.x, origin.y, SRCCOPY) != FALSE;
+      BitBlt(target, 0, 0, client.right, client.bottom, dc, origin.x, origin.y, SRCCOPY) != FALSE;
   ReleaseDC(source, dc);
   return copied;
 }
@@ -199,28 +226,23 @@ bool copy_client_area(HWND control, bool from_screen, HDC target, const Capture&
 Capture capture(HWND control) {
   RECT client;
   GetClientRect(control, &client);
-  Capture area{client.right, client.bottom, {}};
-  BITMAPINFO format{};
-  format.bmiHeader.biSize = sizeof format.bmiHeader;
-  format.bmiHeader.biWidth = area.width;
-  format.bmiHeader.biHeight = -area.height;  // top-down: the first row first
-  format.bmiHeader.biPlanes = 1;
-  format.bmiHeader.biBitCount = 32;
-  format.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  const HBITMAP bitmap = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-  const HDC memory = CreateCompatibleDC(nullptr);
-  const HGDIOBJ previous = SelectObject(memory, bitmap);
-  const bool copied = copy_client_area(control, false, memory, area) ||
-                      copy_client_area(control, true, memory, area);
-  GdiFlush();
-  const auto* first = static_cast<const DWORD*>(bits);
-  if (copied) area.pixels.assign(first, first + area.width * area.height);
-  SelectObject(memory, previous);
-  DeleteDC(memory);
-  DeleteObject(bitmap);
-  for (DWORD& pixel : area.pixels) pixel &= 0xFFFFFF;  // the fourth byte is undefined
-  return area;
+  return paint_into_bitmap(client.right, client.bottom, [&](HDC memory) {
+    return copy_client_area(control, false, memory, client) ||
+           copy_client_area(control, true, memory, client);
+  });
+}
+
+// The text drawn in black on the button face in the default GUI font, with DrawText's format,
+// into an area of this size.
+Capture drawn_in_default_gui_font(const std::wstring& text, UINT format, int width, int height) {
+  return paint_into_bitmap(width, height, [&](HDC memory) {
+    RECT area{0, 0, width, height};
+    FillRect(memory, &area, GetSysColorBrush(COLOR_BTNFACE));
+    SelectObject(memory, GetStockObject(DEFAULT_GUI_FONT));
+    SetTextColor(memory, RGB(0, 0, 0));
+    SetBkMode(memory, TRANSPARENT);
+    return DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &area, format) != 0;
+  });
 }
 
 int channel(DWORD pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
@@ -259,26 +281,21 @@ bool is_ink(DWORD pixel, DWORD background) {
   return false;
 }
 
-bool row_has_ink(const Capture& area, int row, DWORD background) {
-  const auto first = area.pixels.begin() + row * area.width;
-  return std::any_of(first, first + area.width,
-                     [&](DWORD pixel) { return is_ink(pixel, background); });
-}
-
-// The blank rows above and below the rows that hold ink.
-struct Margins {
-  int above = 0;
-  int below = 0;
-};
-
-std::optional<Margins> ink_margins(const Capture& area) {
+// The smallest rectangle that holds all the ink, right and bottom exclusive; nothing when no
+// text shows.
+std::optional<RECT> ink_bounds(const Capture& area) {
   const DWORD background = background_of(area);
-  int first = 0;
-  while (first < area.height && !row_has_ink(area, first, background)) ++first;
-  if (first == area.height) return std::nullopt;
-  int last = area.height - 1;
-  while (!row_has_ink(area, last, background)) --last;
-  return Margins{first, area.height - 1 - last};
+  std::optional<RECT> bounds;
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x) {
+      if (!is_ink(area.pixels[static_cast<std::size_t>(y * area.width + x)], background)) continue;
+      if (!bounds) bounds = RECT{x, y, x + 1, y + 1};
+      bounds->left = std::min<LONG>(bounds->left, x);
+      bounds->right = std::max<LONG>(bounds->right, x + 1);
+      bounds->bottom = y + 1;
+    }
+  }
+  return bounds;
 }
 
 // The control as the screen shows it once it shows text and two looks a moment apart agree:
@@ -290,7 +307,7 @@ Capture painted_capture(HWND control) {
     Sleep(100);
     Capture again = capture(control);
     std::swap(look, again);
-    return look.pixels == again.pixels && !look.pixels.empty() && ink_margins(look);
+    return look.pixels == again.pixels && !look.pixels.empty() && ink_bounds(look);
   });
   return look;
 }
@@ -299,11 +316,56 @@ Capture painted_capture(HWND control) {
 // pixels: accents reach higher, descenders lower.
 constexpr int kGlyphPlacement = 2;
 
+// The same text in the same font may come out this many pixels wider or narrower on the
+// screen than in a bitmap, where the system may smooth the glyphs' edges otherwise.
+constexpr int kSmoothing = 2;
+
+// A COLORREF (0x00BBGGRR) as a captured pixel (0x00RRGGBB).
+DWORD as_pixel(COLORREF colour) {
+  return static_cast<DWORD>(RGB(GetBValue(colour), GetGValue(colour), GetRValue(colour)));
+}
+
+bool inside_any(const std::vector<RECT>& areas, int x, int y) {
+  const POINT point{x, y};
+  return std::any_of(areas.begin(), areas.end(),
+                     [&](const RECT& area) { return PtInRect(&area, point); });
+}
+
 // Read back from the screen, as properties that hold under any font, font smoothing, DPI and
-// theme rather than as a picture to compare. Ins_dir is read-only, which the system would
-// show grey. Text3 is hardly taller than a line, so its text starting at the top leaves no
-// more room above it than below, but for where the glyphs sit.
-TEST_F(MainWindowTest, InsDirIsDarkOnWhiteAndTheLabelsAreCentredOrStartAtTheTop) {
+// theme rather than as a picture to compare. The window paints no pixel of its own but its
+// class brush, which is the button face as in the system's dialogs.
+TEST_F(MainWindowTest, TheWindowOutsideItsControlsShowsTheButtonFace) {
+  bring_to_front(window);
+
+  const Capture look = painted_capture(window);
+  ASSERT_FALSE(look.pixels.empty()) << "cannot read the window's pixels";
+  std::vector<RECT> controls;
+  for (HWND child : children_in_stacking_order(window)) {
+    if (IsWindowVisible(child)) controls.push_back(inspect(child).bounds);
+  }
+  const DWORD face = as_pixel(GetSysColor(COLOR_BTNFACE));
+  int others = 0;
+  std::ostringstream first_other;
+  for (int y = 0; y < look.height; ++y) {
+    for (int x = 0; x < look.width; ++x) {
+      const DWORD pixel = look.pixels[static_cast<std::size_t>(y * look.width + x)];
+      if (pixel == face || inside_any(controls, x, y)) continue;
+      if (others++ == 0) {
+        first_other << std::hex << pixel << std::dec << " at (" << x << ", " << y << ")";
+      }
+    }
+  }
+  EXPECT_EQ(others, 0) << "pixels of the window outside its controls are not the button face "
+                       << std::hex << face << "; the first is " << first_other.str();
+}
+
+// Ins_dir is read-only, which the system would show grey. A label draws its text in the
+// default GUI font, as the other controls show theirs, not in the bold System font that a DC
+// starts with: its ink is as wide as that of the same text drawn here in that font, the same
+// way, one line centred or wrapped from the top (where it does not fit, as under code page
+// 1252, it is cut off or wrapped alike). Text3 is hardly taller than a line, so its text
+// starting at the top leaves no more room above it than below, but for where the glyphs sit.
+TEST_F(MainWindowTest, InsDirIsDarkOnWhiteAndTheLabelsInTheGuiFontAreCentredOrStartAtTheTop) {
   bring_to_front(window);
 
   const Capture folder_box = painted_capture(control_of(Control::Ins_dir));
@@ -323,15 +385,22 @@ TEST_F(MainWindowTest, InsDirIsDarkOnWhiteAndTheLabelsAreCentredOrStartAtTheTop)
     SCOPED_TRACE(label.label);
     const Capture look = painted_capture(control_of(label.name));
     ASSERT_FALSE(look.pixels.empty()) << "cannot read its pixels";
-    const std::optional<Margins> margins = ink_margins(look);
-    ASSERT_TRUE(margins) << "no text shows";
+    const std::optional<RECT> ink = ink_bounds(look);
+    ASSERT_TRUE(ink) << "no text shows";
+    const int above = ink->top;
+    const int below = look.height - ink->bottom;
     if (label.centred) {
-      EXPECT_NEAR(margins->above, margins->below, kGlyphPlacement)
-          << "the text is not centred top to bottom";
+      EXPECT_NEAR(above, below, kGlyphPlacement) << "the text is not centred top to bottom";
     } else {
-      EXPECT_LE(margins->above, margins->below + kGlyphPlacement)
-          << "the text does not start at the top";
+      EXPECT_LE(above, below + kGlyphPlacement) << "the text does not start at the top";
     }
+
+    const UINT format = label.centred ? DT_SINGLELINE | DT_VCENTER : DT_WORDBREAK;
+    const std::optional<RECT> gui_font_ink = ink_bounds(drawn_in_default_gui_font(
+        window_text(control_of(label.name)), format, look.width, look.height));
+    ASSERT_TRUE(gui_font_ink) << "the default GUI font draws no ink here";
+    EXPECT_NEAR(ink->right - ink->left, gui_font_ink->right - gui_font_ink->left, kSmoothing)
+        << "the text's ink is not as wide as in the default GUI font";
   }
 }
 

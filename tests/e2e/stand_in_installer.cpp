@@ -1,7 +1,8 @@
-// Stands in for the game's installer Touchup.exe. It appends what it was given to
-// installer_log.txt beside itself, then runs until a file named "release" appears there
-// (two minutes at the most, so that no test run is left with it), and exits with the
-// number that file holds in decimal: 0 when it is empty or has not appeared.
+// Stands in for the game's installer Touchup.exe. It appends what it was given, and its
+// pointer size (whether the 32-bit or the 64-bit stand-in ran), to installer_log.txt beside
+// itself, then runs until a file named "release" appears there (two minutes at the most, so
+// that no test run is left with it), and exits with the number that file holds in decimal: 0
+// when it is empty or has not appeared.
 #include <windows.h>
 
 #include <cstdlib>
@@ -44,7 +45,8 @@ int main() {
   const std::string folder = path.substr(0, path.rfind('\\'));
   const std::string record = "command_line=" + std::string(GetCommandLineA()) + "\n" +
                              "working_directory=" + current_directory() + "\n" + "path=" + path +
-                             "\n" + "process_id=" + std::to_string(GetCurrentProcessId()) + "\n";
+                             "\n" + "process_id=" + std::to_string(GetCurrentProcessId()) + "\n" +
+                             "pointer_bits=" + std::to_string(sizeof(void*) * 8) + "\n";
 
   const HANDLE log =
       CreateFileA((folder + "\\installer_log.txt").c_str(), FILE_APPEND_DATA, FILE_SHARE_READ,

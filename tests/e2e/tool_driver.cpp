@@ -84,7 +84,7 @@ void GameFolder::plant_dll(const std::string& dll_name) const {
 }
 
 // The stand-in writes one key=value line each for its command line, working directory,
-// path and process identifier.
+// path, process identifier and pointer size.
 std::vector<InstallerStart> GameFolder::installer_starts() const {
   std::vector<InstallerStart> starts;
   const std::string log = read_file(path() + "\\__Installer\\installer_log.txt");
@@ -101,6 +101,7 @@ std::vector<InstallerStart> GameFolder::installer_starts() const {
     if (key == "working_directory") starts.back().working_directory = value;
     if (key == "path") starts.back().path = value;
     if (key == "process_id") starts.back().process_id = std::stoul(value);
+    if (key == "pointer_bits") starts.back().pointer_bits = std::stoi(value);
   }
   return starts;
 }

@@ -37,6 +37,7 @@ struct InstallerStart {
   std::string working_directory;
   std::string path;
   DWORD process_id = 0;
+  int pointer_bits = 0;  // 32 or 64: which of the two stand-ins ran
 };
 
 // A game folder laid out under the temporary folder, with a copy of the tool in it.

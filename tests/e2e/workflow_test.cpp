@@ -45,22 +45,30 @@ class WorkflowTest : public ::testing::Test {
   std::unique_ptr<ToolProcess> tool;
 };
 
+// A stand-in installer of the kit, and the pointer size of the program it is.
+struct StandIn {
+  const char* file;
+  int pointer_bits;
+};
+
+void PrintTo(const StandIn& stand_in, std::ostream* out) { *out << stand_in.file; }
+
 // The game's installer may be a 64-bit program, which only a 64-bit Windows runs; there the
 // 32-bit tool runs under WoW64.
-class TypicalRunTest : public WorkflowTest, public ::testing::WithParamInterface<const char*> {
+class TypicalRunTest : public WorkflowTest, public ::testing::WithParamInterface<StandIn> {
  protected:
   void SetUp() override {
-    if (std::string(GetParam()) == "Touchup64.exe" && !testing::running_on_64_bit_windows()) {
+    if (GetParam().pointer_bits == 64 && !testing::running_on_64_bit_windows()) {
       GTEST_SKIP() << "needs a 64-bit Windows to run the 64-bit installer; this one is 32-bit";
     }
   }
 };
 
 INSTANTIATE_TEST_SUITE_P(WorkflowTest, TypicalRunTest,
-                         ::testing::Values("Touchup.exe", "Touchup64.exe"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.index == 0 ? "With32BitInstaller"
-                                                              : "With64BitInstaller");
+                         ::testing::Values(StandIn{"Touchup.exe", 32},
+                                           StandIn{"Touchup64.exe", 64}),
+                         [](const ::testing::TestParamInfo<StandIn>& info) {
+                           return "With" + std::to_string(info.param.pointer_bits) + "BitInstaller";
                          });
 
 // 游戏 目录: the run folder holds blanks and double-byte characters; under another code page
@@ -69,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(WorkflowTest, TypicalRunTest,
 // or from a prompt elsewhere: its run directory is its executable's folder all the same.
 TEST_P(TypicalRunTest, InstallsTheChosenLanguageAndEndsOnceTheInstallerHasGone) {
   GameFolder game(gbk("游戏 目录"));
-  game.add_installer(GetParam());
+  game.add_installer(GetParam().file);
   game.make_file("GDFBinary_en_US.dll");
   game.make_file("GDFBinary_zh_TW.dll");
   game.make_file("GDFBinary_de_DE_64.dll");
@@ -97,6 +105,8 @@ TEST_P(TypicalRunTest, InstallsTheChosenLanguageAndEndsOnceTheInstallerHasGone) 
             " install -locale zh_TW -installPath \"" + game.path() + "\\\" -autologging");
   EXPECT_EQ(start.working_directory, game.path());
   EXPECT_EQ(start.path, game.path() + "\\__Installer\\Touchup.exe");
+  EXPECT_EQ(start.pointer_bits, GetParam().pointer_bits)
+      << "the installer that ran is not the stand-in of this case";
 
   // The installer ends within the first period: the box comes with the first tick.
   game.release_installer();

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+#include <iconv.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,11 +21,33 @@ namespace lexamber::testing {
 // the cases where the order is the behaviour.
 using Journal = std::vector<std::string>;
 
+// The tool's ANSI bytes as code page 936 reads them, quoted, in UTF-8 for the terminal; as
+// GoogleTest prints any text where they are no code page 936 text.
+inline std::string read_in_936(const std::string& bytes) {
+  const iconv_t to_utf8 = iconv_open("UTF-8", "CP936");
+  if (reinterpret_cast<std::intptr_t>(to_utf8) == -1) return ::testing::PrintToString(bytes);
+  std::string input = bytes;
+  std::string utf8(bytes.size() * 3, '\0');  // one byte or two become at most three
+  char* in = input.data();
+  char* out = utf8.data();
+  std::size_t in_left = input.size();
+  std::size_t out_left = utf8.size();
+  const bool read = iconv(to_utf8, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1);
+  iconv_close(to_utf8);
+  if (!read) return ::testing::PrintToString(bytes);
+  utf8.resize(utf8.size() - out_left);
+  return '"' + utf8 + '"';
+}
+
 class FakePlatform final : public Platform {
  public:
   struct Box {
     std::string text, title;
     bool operator==(const Box& other) const { return text == other.text && title == other.title; }
+    // A failed check shows the box as the user reads it, not as the object's bytes.
+    friend void PrintTo(const Box& box, std::ostream* out) {
+      *out << "box " << read_in_936(box.title) << ": " << read_in_936(box.text);
+    }
   };
   struct Launch {
     std::string application, command_line, working_directory;
