@@ -12,8 +12,8 @@ signed=${3:?usage: release-notes.sh <version> <owner/repository> <true|false>}
 
 # The section runs from its heading "## [<version>] - <date>" to the next "## [".
 section=$(awk -v heading="## [$version]" '
-  index($0, "## [") == 1 { inside = index($0, heading) == 1 && substr($0, length(heading) + 1, 1) ~ /^( |$)/ }
-  inside' CHANGELOG.md | sed '1d' | sed '/./,$!d')
+  index($0, "## [") == 1 { inside = $0 == heading || index($0, heading " ") == 1; next }
+  inside' CHANGELOG.md | sed '/./,$!d')
 if [[ -z $section ]]; then
   echo "release: CHANGELOG.md has no section \"## [$version]\"" >&2
   exit 1

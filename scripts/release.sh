@@ -50,8 +50,11 @@ for file in Lexamber.exe "${check_kit_built_files[@]}"; do
     exit 1
   fi
 done
-check_third_party_notices "${builds[0]}" ||
-  { echo "release: THIRD-PARTY-NOTICES.txt does not cover what the link put into the release; no release" >&2; exit 1; }
+if ! check_third_party_notices "${builds[0]}"; then
+  echo "release: THIRD-PARTY-NOTICES.txt does not cover what the link put into the release;" \
+    "no release" >&2
+  exit 1
+fi
 
 mkdir -p "$dist"
 rm -f "$dist/Lexamber.exe" "$dist"/Lexamber-*-win32*.zip "$dist/SHA256SUMS"
@@ -85,7 +88,8 @@ printf '\xEF\xBB\xBFLexamber %s 使用说明\n\n%s\n' "$version" "$note" | sed '
 # Each file of the release, in the order SHA256SUMS lists them.
 release_files=(Lexamber.exe "Lexamber-$version-win32.zip" "Lexamber-$version-win32-checks.zip")
 stage_licences "$stage"
-make_reproducible_zip "$dist/Lexamber-$version-win32.zip" "$stage" Lexamber.exe 使用说明.txt LICENSE.txt THIRD-PARTY-NOTICES.txt
+make_reproducible_zip "$dist/Lexamber-$version-win32.zip" "$stage" \
+  Lexamber.exe 使用说明.txt LICENSE.txt THIRD-PARTY-NOTICES.txt
 
 stage_check_kit "$work/checks" "${builds[0]}"
 mapfile -t kit_names < <(check_kit_names)
