@@ -72,7 +72,8 @@ def in_build(build_dir, path):
 
 
 def read_build_graph(build_dir):
-    """Maps each file that build.ninja makes to the explicit inputs it is made from.
+    """Maps each file that build.ninja makes (by its real path) to the explicit inputs it is
+    made from.
 
     CMake writes a build statement on one line, "build OUTPUTS | IMPLICIT: RULE INPUTS |
     IMPLICIT || ORDER-ONLY", with paths relative to the build folder.
@@ -92,21 +93,26 @@ def read_build_graph(build_dir):
                 tokens = NINJA_TOKEN.findall(line.removeprefix("build ").rstrip("\n"))
                 sources = paths(tokens[tokens.index(":") + 2:])
                 for output in paths(tokens):
-                    made_from[output] = sources
+                    made_from[os.path.realpath(output)] = sources
     return made_from
 
 
 def origins(input_file, build_dir, made_from):
-    """The name that a notice lists the input under, and the files that its code comes from."""
+    """The name that a notice lists the input under, and the files that its code comes from,
+    each with whether the build compiled the input from it (or took it as it is)."""
     archive = ARCHIVE_MEMBER.match(input_file)
     path = in_build(build_dir, archive[1] if archive else input_file)
-    objects = made_from.get(path)
-    if objects is None:
-        return os.path.basename(path), [path]
-    if archive:
-        objects = [obj for obj in objects if os.path.basename(obj) == archive[2]]
-    # An archive member that build.ninja does not put into the archive comes from the archive.
-    return os.path.basename(path), [source for obj in objects for source in made_from.get(obj, [obj])] or [path]
+    name = os.path.basename(path)
+    objects = [path]
+    if archive and (members := made_from.get(os.path.realpath(path))) is not None:
+        objects = [obj for obj in members if os.path.basename(obj) == archive[2]]
+        if not objects:  # a member that build.ninja does not put into the archive
+            return name, [(path, False)]
+    files = []
+    for obj in objects:
+        sources = made_from.get(os.path.realpath(obj))
+        files += [(obj, False)] if sources is None else [(source, True) for source in sources]
+    return name, files
 
 
 @dataclass
@@ -145,10 +151,11 @@ def read_notices(notices_path):
 
 
 def words(text):
-    """The text's words, as a copyright file's quote is compared: the DEP-5 format indents a
-    field's continuation lines and writes an empty line in a field as " .", so a line that
-    holds only "." counts as none, and any run of white space as one space."""
-    return " ".join(word for line in text.splitlines() if line.strip() != "." for word in line.split())
+    """The text as a quote is compared with its copyright file: each run of white space as one
+    space, which takes away the indent of a DEP-5 field's continuation lines. Its " ." lines,
+    which stand for an empty line in a field, stay: a stanza quoted as it stands keeps them,
+    and a licence quoted as plain paragraphs is compared one paragraph at a time."""
+    return " ".join(text.split())
 
 
 def run(command):
@@ -164,7 +171,8 @@ def owners(path):
 
 def tracked_files():
     listing = run(["git", "-C", REPOSITORY, "ls-files", "-z"])
-    return {os.path.join(REPOSITORY, path) for path in (listing or "").split("\0") if path}
+    paths = (listing or "").split("\0")
+    return {os.path.realpath(os.path.join(REPOSITORY, path)) for path in paths if path}
 
 
 class Checker:
@@ -174,6 +182,8 @@ class Checker:
         self.made_from = read_build_graph(self.build_dir)
         self.tracked = tracked_files()
         self.faults = []
+        if not self.tracked:
+            self.fault(f"git lists no tracked files in {REPOSITORY}, so none of its own")
         # The files of each package that a notice names, read once.
         self.files_of = {}
         for notice in self.notices:
@@ -212,7 +222,8 @@ class Checker:
         outside = set()
         for input_file in inputs:
             name, files = origins(input_file, self.build_dir, self.made_from)
-            outside.update((name, path) for path in files if path not in self.tracked)
+            outside.update((name, path) for path, compiled in files
+                           if not (compiled and os.path.realpath(path) in self.tracked))
         covered = {}
         for name, path in sorted(outside):
             if notice := self.covering_notice(name, path):
@@ -251,7 +262,11 @@ class Checker:
 
 
 def main(notices_path, build_dir, map_paths):
-    checker = Checker(notices_path, build_dir)
+    try:
+        checker = Checker(notices_path, build_dir)
+    except OSError as error:
+        print(f"check-notices: cannot read the notices or the build: {error}")
+        return 1
     for map_path in map_paths:
         checker.check_map(map_path)
     checker.check_packages()
