@@ -5,8 +5,9 @@
 Each map is a GNU ld link map (-Wl,-Map) of a program of the Ninja build in BUILD_DIR.
 Every input file that gave the program code or data is traced to the files its code came
 from: for an object or archive that the build made, the sources that build.ninja makes it
-from; for any other file, the file itself. What comes from a file that git tracks in this
-repository is the project's own. Everything else needs a notice that covers it: one that
+from; for any other file, the file itself. Only what the build compiled from a file that
+git tracks in this repository is the project's own (a tracked file linked as it is, such
+as a prebuilt library, is not). Everything else needs a notice that covers it: one that
 lists the input's name (libstdc++.a, crt2.o) on its line "Linked as: NAME..." and names
 the installed Debian package that holds the file on its line "Packages: PACKAGE VERSION,
 ...". An archive member whose every section is an import stub (.idata$*) holds no code of
@@ -170,9 +171,12 @@ def owners(path):
 
 
 def tracked_files():
-    listing = run(["git", "-C", REPOSITORY, "ls-files", "-z"])
-    paths = (listing or "").split("\0")
-    return {os.path.realpath(os.path.join(REPOSITORY, path)) for path in paths if path}
+    result = subprocess.run(["git", "-C", REPOSITORY, "ls-files", "-z"],
+                            capture_output=True, text=True, check=False)
+    if result.returncode != 0:
+        raise OSError(f"git cannot list the files of {REPOSITORY}: {result.stderr.strip()}")
+    return {os.path.realpath(os.path.join(REPOSITORY, path))
+            for path in result.stdout.split("\0") if path}
 
 
 class Checker:
@@ -182,8 +186,6 @@ class Checker:
         self.made_from = read_build_graph(self.build_dir)
         self.tracked = tracked_files()
         self.faults = []
-        if not self.tracked:
-            self.fault(f"git lists no tracked files in {REPOSITORY}, so none of its own")
         # The files of each package that a notice names, read once.
         self.files_of = {}
         for notice in self.notices:
@@ -265,7 +267,7 @@ def main(notices_path, build_dir, map_paths):
     try:
         checker = Checker(notices_path, build_dir)
     except OSError as error:
-        print(f"check-notices: cannot read the notices or the build: {error}")
+        print(f"check-notices: {error}")
         return 1
     for map_path in map_paths:
         checker.check_map(map_path)
