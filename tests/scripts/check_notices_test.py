@@ -24,15 +24,16 @@ def map_line(input_file, section=".text"):
 
 
 # A program's start-up code, an object and an archive member of its own, a member of a
-# covered archive, and an import stub of user32.dll, which gives no code of its own.
+# covered archive, and an import stub of comctl32.dll, which gives no code of its own (and
+# so needs no notice).
 PASSING_MAP = "Linker script and memory map\n\n" + "".join([
     map_line(f"{MINGW}/crt2.o"),
     map_line("CMakeFiles/Lexamber.dir/ui/win_main.cpp.obj"),
     " .text._ZN8lexamber19find_language_codesERNS_8PlatformE\n"
     "                0x00401570      0x2c4 liblexamber_core.a(language_codes.cpp.obj)\n",
     map_line(f"{MINGW}/libmingwex.a(lib32_libmingwex_a-strnlen.o)"),
-    map_line(f"{MINGW}/libuser32.a(libuser32s00956.o)", ".idata$7"),
-    map_line(f"{MINGW}/libuser32.a(libuser32s00956.o)", ".idata$5"),
+    map_line(f"{MINGW}/libcomctl32.a(libcomctl32s00012.o)", ".idata$7"),
+    map_line(f"{MINGW}/libcomctl32.a(libcomctl32s00012.o)", ".idata$5"),
 ])
 CORE_OBJECT = "CMakeFiles/lexamber_core.dir/workflow/language_codes.cpp.obj"
 PASSING_BUILD = f"""\
