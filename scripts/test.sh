@@ -78,8 +78,9 @@ gaps=$(hardening_gaps build/win32/Lexamber.exe)
 echo "${gaps:-DYNAMIC_BASE, NX_COMPAT, relocation table, subsystem version below 6}"
 check "hardened executable" test -z "$gaps"
 
-step "the third-party notices cover every outside archive linked into the executable and the kit"
+step "the third-party notices cover every outside file linked into the executable and the kit"
 check "third-party notices" check_third_party_notices
+check "notices check on forged link maps" python3 tests/scripts/check_notices_test.py
 
 step "the executable builds the same anywhere: no link time stamp, no build path"
 # The PE header's TimeDateStamp sits 8 bytes into the header that e_lfanew (0x3C) points to.
