@@ -33,14 +33,15 @@ stage_licences() {
     sed 's/$/\r/' "$check_kit_root/THIRD-PARTY-NOTICES.txt" >"$1/THIRD-PARTY-NOTICES.txt"
 }
 
-# Checks that THIRD-PARTY-NOTICES.txt covers every outside archive that the linker put
-# into Lexamber.exe and the kit's programs, as their link maps in the Windows build
-# BUILD_DIR (default build/win32) show it, and names the packages installed here.
+# Checks that THIRD-PARTY-NOTICES.txt covers every outside file that the linker put into
+# Lexamber.exe and the kit's programs, as their link maps in the Windows build BUILD_DIR
+# (default build/win32) show it, and quotes the packages installed here word for word.
 check_third_party_notices() {
   local build=${1:-$check_kit_root/build/win32} file maps=()
   maps+=("$build/Lexamber.exe.map")
   for file in "${check_kit_built_files[@]}"; do maps+=("$build/$file.map"); done
-  python3 "$check_kit_root/scripts/check-notices.py" "$check_kit_root/THIRD-PARTY-NOTICES.txt" "${maps[@]}"
+  python3 "$check_kit_root/scripts/check-notices.py" "$check_kit_root/THIRD-PARTY-NOTICES.txt" \
+    "$build" "${maps[@]}"
 }
 
 # The magic of a PE file's optional header, in hex: 0x10b for a 32-bit program (PE32), 0x20b
