@@ -48,7 +48,7 @@ check "GitHub files" node tools/check-github-files.cjs
 
 step "the documents: the paths they name exist, and 使用说明 quotes every text of the tool"
 check "documents" python3 scripts/check-docs.py
-check "the cases of check-docs.py" bash tests/scripts/check-docs.sh
+run_gtest "the cases of check-docs.py" bash tests/scripts/check-docs.sh
 
 step "fuzzing language_code_of for a few seconds"
 # The fuzzer's status is the function's (pipefail); check runs in this shell, not in a

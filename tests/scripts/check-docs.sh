@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Cases of scripts/check-docs.py, each on a copy of the tree with one file changed by sed:
 #   bash tests/scripts/check-docs.sh
-# A case names the fault that the check must print, or none when the check must pass. The
-# last line reads "N passed, N failed"; the exit status is 1 when a case failed.
+# A case names the fault that the check must print, or none when the check must pass. It
+# reports each case as GoogleTest does, so that the test command counts them.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 tree=$(mktemp -d)
@@ -24,8 +24,7 @@ cases=(
   "tests/kit/README.txt|s#^<项目地址>\$#https://example.invalid/#|tests/kit/README.txt: has no <项目地址>"
 )
 
-passed=0
-failed=0
+bad=0
 for case in "${cases[@]}"; do
   IFS='|' read -r file script fault <<<"$case"
   cp "$tree/$file" "$tree/$file.orig"
@@ -43,12 +42,11 @@ for case in "${cases[@]}"; do
   fi
   mv "$tree/$file.orig" "$tree/$file"
   if [[ -z $verdict ]]; then
-    ((++passed))
-    echo "ok: $file: ${script:-as it is}"
+    echo "[       OK ] CheckDocs: $file: ${script:-as it is}"
   else
-    ((++failed))
-    echo "FAILED: $file: $script: $verdict"
+    ((++bad))
+    echo "[  FAILED  ] CheckDocs: $file: $script: $verdict"
   fi
 done
-echo "$passed passed, $failed failed"
-((failed == 0))
+echo "[  PASSED  ] $((${#cases[@]} - bad)) tests."
+((bad == 0)) || { echo "[  FAILED  ] $bad tests, listed below:"; exit 1; }
