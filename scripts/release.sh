@@ -76,10 +76,11 @@ else
 fi
 
 # The usage note is the README's 使用说明 section as plain text (no code marks, no blank
-# lines at either end), in UTF-8 with a byte-order mark and CRLF line ends, which Notepad
+# lines at either end, the project's address in place of "<项目地址>"), in UTF-8 with a byte-order mark and CRLF line ends, which Notepad
 # reads as such on every Windows.
 note=$(sed -n '/^## 使用说明$/,/^## /{/^## /d;s/`//g;p}' README.md | sed '/./,$!d')
 [[ -n $note ]] || { echo "release: README.md has no 使用说明 section" >&2; exit 1; }
+note=$(with_project_address "$note")
 stage=$work/stage
 mkdir -p "$stage"
 cp "$dist/Lexamber.exe" "$stage/"
