@@ -49,10 +49,11 @@ expect() {
   return 1
 }
 
-# Fails, saying so, when the text holds the part given: unexpect <what> <text> <part>.
+# Fails, saying so, when the text holds the part given, which the message calls by the name
+# given, if any (a secret is not printed): unexpect <what> <text> <part> [<name>].
 unexpect() {
   [[ $2 != *"$3"* ]] && return 0
-  echo "$1 holds \"$3\""
+  echo "$1 holds ${4:-\"$3\"}"
   return 1
 }
 

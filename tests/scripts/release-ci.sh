@@ -51,8 +51,8 @@ stand_in_saw() {
   local keys=$1 record_text
   [[ -f $record ]] || { echo "release.sh did not run"; return 1; }
   record_text=$(<"$record")
-  unexpect "what release.sh saw" "$record_text" "$pfx_base64" &&
-    unexpect "what release.sh saw" "$record_text" "$password" &&
+  unexpect "what release.sh saw" "$record_text" "$pfx_base64" "the certificate's secret" &&
+    unexpect "what release.sh saw" "$record_text" "$password" "the password" &&
     unexpect "what release.sh saw" "$record_text" "LEXAMBER_SIGN_PFX_BASE64" &&
     unexpect "what release.sh saw" "$record_text" "LEXAMBER_SIGN_PASSWORD=" || return 1
   if [[ $keys == none ]]; then
