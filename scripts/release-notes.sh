@@ -56,8 +56,11 @@ $section
 
 ## Where Lexamber lives
 
-$address: the releases (Releases) with each version's files and \`SHA256SUMS\`, problem
-reports (Issues), and private security reports (Security, Report a vulnerability).
+$address
+
+- Releases: each version's files and its \`SHA256SUMS\`.
+- Issues: problem reports.
+- Security, Report a vulnerability: private security reports.
 
 ## What this release holds
 

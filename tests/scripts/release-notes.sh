@@ -44,7 +44,9 @@ of_1_2() {
     unexpect "the notes of 1.2" "$output" "1.20 entry" &&
     unexpect "the notes of 1.2" "$output" "an entry of 1.3" &&
     unexpect "the notes of 1.2" "$output" "not yet released" &&
-    expect 0 "$address: the releases" notes "$address" 1.2 &&
+    expect 0 "## Where Lexamber lives
+
+$address" notes "$address" 1.2 &&
     expect 0 "--signer-workflow owner/repo/.github/workflows/release.yml" notes "$address" 1.2 &&
     expect 0 "Lexamber-1.2-win32-checks.zip" notes "$address" 1.2
 }
