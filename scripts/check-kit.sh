@@ -55,9 +55,8 @@ pe_magic() {
 # Copies the kit into DEST_DIR (made if missing), from the Windows build in BUILD_DIR
 # (default build/win32), with the licences. The texts get CRLF line ends, README.txt also
 # a byte-order mark, so that cmd and Notepad read them as meant, and the project's address
-# in place of "<项目地址>". Fails unless
-# Touchup64.exe is a 64-bit program: a 32-bit one there would run the 64-bit typical run
-# down the 32-bit path.
+# in place of "<项目地址>". Fails unless Touchup64.exe is a 64-bit program: a 32-bit one
+# there would run the 64-bit typical run down the 32-bit path.
 stage_check_kit() {
   local dest=$1 build=${2:-$check_kit_root/build/win32} file magic readme
   mkdir -p "$dest" || return 1

@@ -24,8 +24,11 @@ make_reproducible_zip() {
 # docs/project-address.txt; nothing while that file is empty, as it is until the repository
 # is public. The release's first job stops without it (check-project-address.sh).
 project_address() {
-  local address
-  address=$(tr -d '[:space:]' <"$(dirname "${BASH_SOURCE[0]}")/../docs/project-address.txt") || return 1
+  local file address=
+  file=$(dirname "${BASH_SOURCE[0]}")/../docs/project-address.txt
+  [[ -f $file ]] || { echo "release: $file is missing" >&2; return 1; }
+  # Its one line, without blanks around it or a CR from a Windows editor.
+  read -r address < <(tr -d '\r' <"$file") || true
   echo "$address"
 }
 

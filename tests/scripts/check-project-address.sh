@@ -27,6 +27,7 @@ run_case "no address" expect 1 "holds no address; once the repository is public,
 run_case "a blank line" expect 1 "holds no address" check_address $'\n'
 run_case "another repository's address" expect 1 "says https://github.com/other/repo, but this release is made by https://github.com/owner/repo" check_address https://github.com/other/repo
 run_case "the right address" expect 0 "the project's address is https://github.com/owner/repo" check_address $'https://github.com/owner/repo\n'
+run_case "the right address with blanks and CRLF" expect 0 "the project's address is https://github.com/owner/repo" check_address $' https://github.com/owner/repo \r\n'
 run_case "the right address with a slash after it" expect 1 "but this release is made by" check_address https://github.com/owner/repo/
 run_case "http, not https" expect 1 "but this release is made by" check_address http://github.com/owner/repo
 run_case "the address replaces each token" expect 0 "地址：https://github.com/a&b/repo。见 https://github.com/a&b/repo" substituted https://github.com/a\&b/repo "地址：<项目地址>。见 <项目地址>"
