@@ -93,7 +93,8 @@ function checkCall(file, jobs, name, job) {
     fault(file, line, `job "${name}" calls ${job.uses}, which does not exist`);
     return;
   }
-  const trigger = workflowCall(load(called));
+  const workflow = load(called);
+  const trigger = workflowCall(workflow);
   if (!trigger) {
     fault(file, line, `job "${name}" calls ${job.uses}, which has no workflow_call trigger`);
     return;
@@ -123,6 +124,14 @@ function checkCall(file, jobs, name, job) {
     }
   }
   const outputs = trigger.outputs ?? {};
+  // Each output of the called workflow must come from an output of one of its jobs.
+  for (const [output, declared] of Object.entries(outputs)) {
+    for (const [, source, sourceOutput] of String(declared?.value).matchAll(/jobs\.([\w-]+)\.outputs\.([\w-]+)/g)) {
+      if (workflow.jobs?.[source]?.outputs?.[sourceOutput] === undefined) {
+        fault(called, 1, `the output "${output}" reads jobs.${source}.outputs.${sourceOutput}, which that job does not have`);
+      }
+    }
+  }
   const reads = new RegExp(`needs\\.${name}\\.outputs\\.([\\w-]+)`, "g");
   for (const [other, otherJob] of Object.entries(jobs)) {
     for (const [, output] of JSON.stringify(otherJob).matchAll(reads)) {

@@ -39,6 +39,9 @@ run_case "call: an input that windows.yml lacks" expect 1 'gives the input "publ
   github_files "sed -i 's/^      sign: /      publish: true\n&/' $release"
 run_case "call: an output that windows.yml lacks" expect 1 'job "publish" reads the output "thumbprint" of "checked", which .github/workflows/windows.yml does not declare' \
   github_files "sed -i '0,/needs.checked.outputs.signer/s//needs.checked.outputs.thumbprint/' $release"
+run_case "call: an output of windows.yml that its job lacks" expect 1 \
+  'the output "signer" reads jobs.release.outputs.signed_by, which that job does not have' \
+  github_files "sed -i 's/value: \\\${{ jobs.release.outputs.signer }}/value: \\\${{ jobs.release.outputs.signed_by }}/' .github/workflows/windows.yml"
 run_case "call: a required secret not passed" expect 1 'job "checked" does not pass the required secret "LEXAMBER_SIGN_PASSWORD"' \
   github_files "sed -i '/description: The password/{n;s/required: false/required: true/}' .github/workflows/windows.yml &&
     sed -i '/LEXAMBER_SIGN_PASSWORD: \\\${{/d' $release"
