@@ -4,6 +4,7 @@
 # Windows build must include the tests (BUILD_TESTING on, the default).
 
 check_kit_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$check_kit_root/scripts/release-common.sh"
 
 # The kit's files from the Windows build, relative to its folder. The test programs look
 # for everything they need in their own folder, so a file they need goes here.
@@ -54,11 +55,11 @@ pe_magic() {
 
 # Copies the kit into DEST_DIR (made if missing), from the Windows build in BUILD_DIR
 # (default build/win32), with the licences. The texts get CRLF line ends, README.txt also
-# a byte-order mark, so that cmd and Notepad read them as meant. Fails unless
-# Touchup64.exe is a 64-bit program: a 32-bit one there would run the 64-bit typical run
-# down the 32-bit path.
+# a byte-order mark, so that cmd and Notepad read them as meant, and the project's address
+# in place of "<项目地址>". Fails unless Touchup64.exe is a 64-bit program: a 32-bit one
+# there would run the 64-bit typical run down the 32-bit path.
 stage_check_kit() {
-  local dest=$1 build=${2:-$check_kit_root/build/win32} file magic
+  local dest=$1 build=${2:-$check_kit_root/build/win32} file magic readme
   mkdir -p "$dest" || return 1
   for file in "${check_kit_built_files[@]}"; do
     cp "$build/$file" "$dest/" || return 1
@@ -70,7 +71,7 @@ stage_check_kit() {
     return 1
   fi
   sed 's/$/\r/' "$check_kit_root/tests/kit/run-checks.cmd" >"$dest/run-checks.cmd" || return 1
-  { printf '\xEF\xBB\xBF' && sed 's/$/\r/' "$check_kit_root/tests/kit/README.txt"; } \
-    >"$dest/README.txt" || return 1
+  readme=$(with_project_address "$(<"$check_kit_root/tests/kit/README.txt")") || return 1
+  { printf '\xEF\xBB\xBF' && sed 's/$/\r/' <<<"$readme"; } >"$dest/README.txt" || return 1
   stage_licences "$dest"
 }

@@ -1,15 +1,35 @@
 #!/usr/bin/env bash
-# Prints the notes of a GitHub release: the version's section of CHANGELOG.md, then how to
-# check a download, by its sum and by its build provenance:
-#   bash scripts/release-notes.sh <version> <owner/repository> <signed: true or false>
-# Fails when CHANGELOG.md has no section for the version.
+# Prints the notes of a GitHub release: the version's section of CHANGELOG.md, where the
+# project lives (docs/project-address.txt), what the release holds, and how to check a
+# download, by its sum and by its build provenance:
+#   bash scripts/release-notes.sh <version>
+# Fails when the version is not MAJOR.MINOR, when CHANGELOG.md has no section for it or no
+# link reference "[<version>]: ..." for its heading, or when the project has no address.
+# The release's first job runs it, before anything is built; whether the build was signed
+# is known only later, so the publishing job adds that paragraph:
+#   bash scripts/release-notes.sh --signer <SHA-1 thumbprint, or nothing when unsigned>
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/release-common.sh
 
-version=${1:?usage: release-notes.sh <version> <owner/repository> <true|false>}
-repository=${2:?usage: release-notes.sh <version> <owner/repository> <true|false>}
-signed=${3:?usage: release-notes.sh <version> <owner/repository> <true|false>}
+usage="usage: release-notes.sh <version> | release-notes.sh --signer [<thumbprint>]"
+if [[ ${1:?$usage} == --signer ]]; then
+  if [[ -n ${2:-} ]]; then
+    echo "Lexamber.exe is signed (Authenticode, SHA-256, with an RFC 3161 time stamp) by the" \
+      "certificate with the SHA-1 thumbprint \`$2\`: the file's Properties show it on the" \
+      "Digital Signatures tab."
+  else
+    echo "**This release is not signed.** Windows shows its publisher as unknown; check the sum" \
+      "and the provenance as above before you run it."
+  fi
+  exit 0
+fi
 
+version=$1
+if [[ ! $version =~ ^[0-9]+\.[0-9]+$ ]]; then
+  echo "release: \"$version\" is not a version MAJOR.MINOR, such as 1.2" >&2
+  exit 1
+fi
 # The section runs from its heading "## [<version>] - <date>" to the next "## [".
 section=$(awk -v heading="## [$version]" '
   index($0, "## [") == 1 { inside = $0 == heading || index($0, heading " ") == 1; next }
@@ -18,9 +38,39 @@ if [[ -z $section ]]; then
   echo "release: CHANGELOG.md has no section \"## [$version]\"" >&2
   exit 1
 fi
+# Without its link reference, the heading shows as "[1.2]" in brackets, linked to nothing.
+if ! awk -v reference="[$version]: " 'index($0, reference) == 1 { found = 1 } END { exit !found }' CHANGELOG.md; then
+  echo "release: CHANGELOG.md has no link reference \"[$version]: <address>\" for its heading" \
+    "(CONTRIBUTING.md, \"Making a release\")" >&2
+  exit 1
+fi
+address=$(project_address)
+if [[ ! $address =~ ^https://github\.com/([^/]+/[^/]+)$ ]]; then
+  echo "release: docs/project-address.txt holds no GitHub address: \"$address\"" >&2
+  exit 1
+fi
+repository=${BASH_REMATCH[1]}
 
 cat <<NOTES
 $section
+
+## Where Lexamber lives
+
+$address
+
+- Releases: each version's files and its \`SHA256SUMS\`.
+- Issues: problem reports.
+- Security, Report a vulnerability: private security reports.
+
+## What this release holds
+
+- \`Lexamber-$version-win32.zip\`: \`Lexamber.exe\`, its usage note \`使用说明.txt\`,
+  \`LICENSE.txt\` and \`THIRD-PARTY-NOTICES.txt\`. Unzip it and run \`Lexamber.exe\` from the
+  game's folder.
+- \`Lexamber-$version-win32-checks.zip\`: the check kit, which runs the tool's tests on your
+  own Windows (its \`README.txt\` says how), with the same licences.
+- \`SHA256SUMS\`: the SHA-256 sums of the two zips and of the \`Lexamber.exe\` inside the
+  first one.
 
 ## How to check a download
 
@@ -28,17 +78,13 @@ Download \`SHA256SUMS\` with the files. Each file's SHA-256 sum must be the one 
 \`SHA256SUMS\` gives for it; if not, do not run it.
 
 - On Windows, in the folder of the download: \`certutil -hashfile Lexamber.exe SHA256\`
-  (Windows 7 puts blanks between the pairs of digits: ignore them).
+  (Windows 7 puts blanks between the pairs of digits: ignore them), and the same for each zip.
 - On Linux: \`sha256sum -c SHA256SUMS --ignore-missing\`.
 
 The build provenance shows which workflow run, from which commit of this repository, built
-each file. With the GitHub CLI:
+each file. With the GitHub CLI, after \`gh auth login\`:
 
-    gh attestation verify Lexamber.exe --repo $repository
+    gh attestation verify Lexamber.exe --repo $repository \\
+      --signer-workflow $repository/.github/workflows/release.yml
 
 NOTES
-if [[ $signed == true ]]; then
-  echo "Lexamber.exe is signed (Authenticode, SHA-256): its Properties show a Digital Signatures tab."
-else
-  echo "**This release is not signed.** Windows calls its publisher unknown; check the sum and the provenance as above before you run it."
-fi

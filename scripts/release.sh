@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds a release from a clean state and leaves in dist/ (or the folder given):
-#   Lexamber.exe                   the tool, signed when a signing key is given (below)
+#   Lexamber.exe                   the tool, signed when a signing key is given (below); a
+#                                  release publishes it only inside the zip, with its notices
 #   Lexamber-<version>-win32.zip   Lexamber.exe and 使用说明.txt, the README's usage note,
 #                                  with LICENSE.txt and THIRD-PARTY-NOTICES.txt
 #   Lexamber-<version>-win32-checks.zip
 #                                  the Windows check kit: the platform and end-to-end tests,
 #                                  run-checks.cmd and its README.txt, and the same licences
 #   SHA256SUMS                     the sums of all three, as `sha256sum -c` reads them
+# The usage note and the kit's README.txt carry the project's address of
+# docs/project-address.txt where their texts say "<项目地址>".
 # Everything is built twice, in two fresh build folders of different names, and the
 # release stops unless both builds of the executable and of the kit's programs are the
 # same byte for byte, and unless the third-party notices cover every outside archive that
@@ -76,10 +79,11 @@ else
 fi
 
 # The usage note is the README's 使用说明 section as plain text (no code marks, no blank
-# lines at either end), in UTF-8 with a byte-order mark and CRLF line ends, which Notepad
+# lines at either end, the project's address in place of "<项目地址>"), in UTF-8 with a byte-order mark and CRLF line ends, which Notepad
 # reads as such on every Windows.
 note=$(sed -n '/^## 使用说明$/,/^## /{/^## /d;s/`//g;p}' README.md | sed '/./,$!d')
 [[ -n $note ]] || { echo "release: README.md has no 使用说明 section" >&2; exit 1; }
+note=$(with_project_address "$note")
 stage=$work/stage
 mkdir -p "$stage"
 cp "$dist/Lexamber.exe" "$stage/"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: the native unit tests under sanitizers, the format and lint checks, the
-# checks of the GitHub files, a short fuzz run, the checks of the executable (its imports,
-# its hardening, the third-party notices against its link), and the Windows tests
+# checks of the GitHub files, the tables of cases of the release scripts, a short fuzz run,
+# the checks of the executable (its imports, its hardening, the third-party notices against
+# its link), and the Windows tests
 # (platform on real folders, then the real executable end to end) under Wine in a private
 # Xvfb display, through the Windows check kit as a user runs it: in a 32-bit prefix under
 # code pages 936 and 1252, and in a 64-bit prefix under a window manager. Exits non-zero
@@ -39,16 +40,17 @@ tidy() { clang-tidy-14 --quiet -p build/native "$@" 2> >(grep -v 'warnings gener
 # shellcheck disable=SC2086
 check "clang-tidy" tidy $portable
 
-step "the test command's own last line"
-run_gtest "the last line" bash tests/scripts/test_results_test.sh
-
 step "the CI workflows (actionlint), pinned actions, dependabot.yml and the issue forms"
 check "workflow lint" node tools/lint-workflows.cjs .github/workflows/*.yml
 check "GitHub files" node tools/check-github-files.cjs
 
 step "the documents: the paths they name exist, and 使用说明 quotes every text of the tool"
 check "documents" python3 scripts/check-docs.py
-run_gtest "the cases of check-docs.py" bash tests/scripts/check-docs.sh
+
+step "the scripts' tables of cases (tests/scripts)"
+for table in tests/scripts/*.sh; do
+  [[ $table == */case-table.sh ]] || run_gtest "cases of ${table##*/}" bash "$table"
+done
 
 step "fuzzing language_code_of for a few seconds"
 # The fuzzer's status is the function's (pipefail); check runs in this shell, not in a

@@ -1,15 +1,31 @@
 #!/usr/bin/env bash
-# Cases of scripts/check-docs.py, each on a copy of the tree with one file changed by sed:
-#   bash tests/scripts/check-docs.sh
-# A case names the fault that the check must print, or none when the check must pass. It
-# reports each case as GoogleTest does, so that the test command counts them.
-set -uo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-tree=$(mktemp -d)
-trap 'rm -rf "$tree"' EXIT
-(cd "$root" && git ls-files --cached --others --exclude-standard -z |
+# Cases of scripts/check-docs.py, each on a copy of the tree with one file changed by sed. A
+# case names the fault that the check must print, or none when the check must pass.
+# shellcheck source=tests/scripts/case-table.sh
+source "$(dirname "$0")/case-table.sh"
+tree=$scratch/tree
+mkdir "$tree"
+(cd "$repository" && git ls-files --cached --others --exclude-standard -z |
   xargs -0 cp --parents -t "$tree" 2>/dev/null)
 git -C "$tree" init -q
+
+# Changes FILE of the tree by the sed SCRIPT (none: the tree as it is), runs the check, and
+# puts the file back.
+docs_case() {
+  local file=$1 script=$2 fault=$3 holds=0
+  cp "$tree/$file" "$scratch/original"
+  [[ -z $script ]] || sed -i "$script" "$tree/$file"
+  if [[ -n $script ]] && cmp -s "$tree/$file" "$scratch/original"; then
+    echo "the change found nothing to change in $file"
+    holds=1
+  elif [[ -z $fault ]]; then
+    expect 0 "" python3 "$tree/scripts/check-docs.py" || holds=1
+  else
+    expect 1 "$fault" python3 "$tree/scripts/check-docs.py" || holds=1
+  fi
+  cp "$scratch/original" "$tree/$file"
+  return "$holds"
+}
 
 # file | sed script (none: the tree as it is) | the fault that the check prints
 cases=(
@@ -24,29 +40,8 @@ cases=(
   "tests/kit/README.txt|s#^<项目地址>\$#https://example.invalid/#|tests/kit/README.txt: has no <项目地址>"
 )
 
-bad=0
 for case in "${cases[@]}"; do
   IFS='|' read -r file script fault <<<"$case"
-  cp "$tree/$file" "$tree/$file.orig"
-  [[ -z $script ]] || sed -i "$script" "$tree/$file"
-  output=$(python3 "$tree/scripts/check-docs.py" 2>&1)
-  status=$?
-  if [[ -n $script ]] && cmp -s "$tree/$file" "$tree/$file.orig"; then
-    verdict="the change found nothing to change in $file"
-  elif [[ -z $fault ]]; then
-    ((status == 0)) && verdict="" || verdict="failed: $output"
-  elif ((status == 1)) && grep -qF -- "$fault" <<<"$output"; then
-    verdict=""
-  else
-    verdict="status $status without \"$fault\": $output"
-  fi
-  mv "$tree/$file.orig" "$tree/$file"
-  if [[ -z $verdict ]]; then
-    echo "[       OK ] CheckDocs: $file: ${script:-as it is}"
-  else
-    ((++bad))
-    echo "[  FAILED  ] CheckDocs: $file: $script: $verdict"
-  fi
+  run_case "$file: ${script:-as it is}" docs_case "$file" "$script" "$fault"
 done
-echo "[  PASSED  ] $((${#cases[@]} - bad)) tests."
-((bad == 0)) || { echo "[  FAILED  ] $bad tests, listed below:"; exit 1; }
+end_of_table

@@ -1,0 +1,70 @@
+# shellcheck shell=bash
+# Sourced by the tables of cases that test the scripts. Each case runs in a subshell and
+# holds when its command succeeds; the table reports its cases as GoogleTest does, so that
+# the test command counts them:
+#   run_case "<name>" <command>...
+#   end_of_table          (last: prints the counts, exits 1 when a case failed)
+# Each table has a fresh folder, $scratch, removed when it ends.
+set -uo pipefail
+repository=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cases_passed=0
+cases_failed=()
+
+run_case() {
+  local name=$1
+  shift
+  echo "[ RUN      ] $name"
+  if ("$@"); then
+    echo "[       OK ] $name"
+    ((++cases_passed))
+  else
+    echo "[  FAILED  ] $name"
+    cases_failed+=("$name")
+  fi
+}
+
+end_of_table() {
+  echo "[  PASSED  ] $cases_passed tests."
+  ((${#cases_failed[@]} == 0)) && return 0
+  echo "[  FAILED  ] ${#cases_failed[@]} tests, listed below:"
+  printf '[  FAILED  ] %s\n' "${cases_failed[@]}"
+  exit 1
+}
+
+# Runs a command and checks that it succeeds (0) or fails (1: any status but 0), and that
+# its output, stdout and stderr together, holds the text given; says what it got if not.
+# Keeps that output in $output for further checks.
+#   expect <0|1> <text> <command>...
+expect() {
+  local want=$1 text=$2 status
+  shift 2
+  output=$("$@" 2>&1)
+  status=$?
+  if (((status == 0) == (want == 0))) && [[ $output == *"$text"* ]]; then return 0; fi
+  echo "expected $([[ $want == 0 ]] && echo success || echo failure) with \"$text\";" \
+    "got status $status and:"
+  sed 's/^/  | /' <<<"$output"
+  return 1
+}
+
+# Fails, saying so, when the text holds the part given, which the message calls by the name
+# given, if any (a secret is not printed): unexpect <what> <text> <part> [<name>].
+unexpect() {
+  [[ $2 != *"$3"* ]] && return 0
+  echo "$1 holds ${4:-\"$3\"}"
+  return 1
+}
+
+# A fresh folder under $scratch that holds copies of the repository's files given, at their
+# paths: a script under test beside what it reads, and nothing else.
+fixture() {
+  local folder file
+  folder=$(mktemp -d -p "$scratch")
+  for file in "$@"; do
+    mkdir -p "$folder/$(dirname "$file")"
+    cp "$repository/$file" "$folder/$file"
+  done
+  echo "$folder"
+}
