@@ -90,6 +90,8 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DLEXAMBER_FUZ
 step "the executable imports Windows system DLLs only"
 imports=$(i686-w64-mingw32-objdump -p build/win32/Lexamber.exe | sed -n 's/^\s*DLL Name: //p' | tr 'a-z' 'A-Z' | sort)
 echo "$imports"
+# ole32 (COM, for the screen readers' names) is loaded from the system folder, not imported:
+# an import is loaded before the DLL guard runs. So it is no import here either.
 check "system DLLs only" bash -c '! grep -qvE "^(KERNEL32|USER32|GDI32|MSVCRT|ADVAPI32|COMCTL32)\.DLL$" <<<"$1"' _ "$imports"
 
 step "the executable is hardened: ASLR with a relocation table, DEP, subsystem version below 6"
@@ -154,10 +156,13 @@ step "Windows check kit under Wine: 32-bit prefix, no window manager, code page 
 if start_private_display && prepare_prefix; then
   run_check_kit "32-bit prefix" zh_CN.UTF-8 \
     FindLanguageCodesOnDisk.DoubleByteNamesKeepTheirBytes \
-    WorkflowTest.UnderCodePage936AToolNameWithTheTrailByte5CKeepsTheRunDirectory
+    WorkflowTest.UnderCodePage936AToolNameWithTheTrailByte5CKeepsTheRunDirectory \
+    HighContrastTest.TheLabelsDrawTheirTextInTheButtonTextColourOnTheDarkFace
   # Code page 1252, as on the English Windows of public CI.
   step "Windows check kit under Wine: 32-bit prefix, code page 1252"
-  run_check_kit "code page 1252" de_DE.UTF-8 WorkflowTest.UnderCodePage1252AFolderNamedCafeIsTheRunDirectory
+  run_check_kit "code page 1252" de_DE.UTF-8 \
+    WorkflowTest.UnderCodePage1252AFolderNamedCafeIsTheRunDirectory \
+    HighContrastTest.TheLabelsDrawTheirTextInTheButtonTextColourOnTheDarkFace
 else
   problems+=("Wine session, 32-bit prefix")
 fi
@@ -169,7 +174,8 @@ step "Windows check kit under Wine: 64-bit prefix under openbox, code page 936"
 use_64_bit_prefix
 if start_private_display && start_window_manager && prepare_prefix; then
   run_check_kit "64-bit prefix under openbox" zh_CN.UTF-8 \
-    WorkflowTest/TypicalRunTest.InstallsTheChosenLanguageAndEndsOnceTheInstallerHasGone/With64BitInstaller
+    WorkflowTest/TypicalRunTest.InstallsTheChosenLanguageAndEndsOnceTheInstallerHasGone/With64BitInstaller \
+    HighContrastTest.TheLabelsDrawTheirTextInTheButtonTextColourOnTheDarkFace
 else
   problems+=("Wine session, 64-bit prefix")
 fi
