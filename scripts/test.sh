@@ -90,8 +90,8 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DLEXAMBER_FUZ
 step "the executable imports Windows system DLLs only"
 imports=$(i686-w64-mingw32-objdump -p build/win32/Lexamber.exe | sed -n 's/^\s*DLL Name: //p' | tr 'a-z' 'A-Z' | sort)
 echo "$imports"
-# ole32 (COM, for the screen readers' names) is loaded from the system folder, not imported:
-# an import is loaded before the DLL guard runs. So it is no import here either.
+# ole32 (COM, for the names that screen readers read) is loaded at run time from the system
+# folder rather than imported: an import would be loaded before the DLL guard runs.
 check "system DLLs only" bash -c '! grep -qvE "^(KERNEL32|USER32|GDI32|MSVCRT|ADVAPI32|COMCTL32)\.DLL$" <<<"$1"' _ "$imports"
 
 step "the executable is hardened: ASLR with a relocation table, DEP, subsystem version below 6"
