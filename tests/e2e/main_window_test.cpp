@@ -491,7 +491,7 @@ class ButtonColours {
 };
 
 // The tool started under a dark button face with light button text, as in "High Contrast
-// Black"; the colours are set before the tool starts and put back after it has ended.
+// Black"; the colours are set before the tool starts and put back once the test is over.
 class HighContrastTest : public MainWindowTest {
  protected:
   static constexpr COLORREF kDarkFace = RGB(0x10, 0x10, 0x40);
