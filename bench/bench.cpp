@@ -1,13 +1,15 @@
 // Measures the real tool under Wine, one part per mode; scripts/bench.sh runs every mode and
 // makes the table. Each mode prints its figures as key=value lines on standard output.
 //
-//   lexamber_bench startup [runs]   start-up to the notice, beside the baseline program
-//   lexamber_bench scale [runs]     notice confirmed to main window, by number of language files
-//   lexamber_bench idle <folder>    watches a live stand-in installer until <folder>\stop exists
+//   lexamber_bench startup [runs]   start-up to the notice, beside the baseline and the window
+//   floor lexamber_bench scale [runs]     notice confirmed to main window, by number of language
+//   files lexamber_bench idle <folder>    watches a live stand-in installer until <folder>\stop
+//   exists
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,38 +42,49 @@ std::optional<double> time_to_notice(const std::string& program, const std::stri
   return elapsed;
 }
 
-// The tool and the baseline, alternately and from the same folder outside any game
-// folder, so that the tool shows its hint after the notice and ends. Each pair starts
-// with the other program than the pair before.
+// The tool, the baseline and the window floor in turn, from the same folder outside any
+// game folder, so that the tool shows its hint after the notice and ends. Each round starts
+// with the next program after the one that started the round before.
 int measure_startup(int runs) {
   const RunFolder folder("lexamber-bench-start");
-  const std::string baseline = folder.copy_in("bench\\lexamber_baseline.exe", "Baseline.exe");
-  std::vector<double> tool_times;
-  std::vector<double> baseline_times;
-  std::vector<double> ratios;
+  struct Program {
+    std::string path;
+    int boxes;
+    std::vector<double> times;
+  };
+  Program programs[] = {
+      {folder.tool_path(), 2, {}},
+      {folder.copy_in("bench\\lexamber_baseline.exe", "Baseline.exe"), 1, {}},
+      {folder.copy_in("bench\\lexamber_window_floor.exe", "WindowFloor.exe"), 1, {}},
+  };
+  constexpr int kPrograms = static_cast<int>(std::size(programs));
+  std::vector<double> baseline_ratios;
+  std::vector<double> floor_ratios;
   for (int run = -1; run < runs; ++run) {
-    std::optional<double> tool_time;
-    std::optional<double> baseline_time;
-    if (run % 2 == 0) {
-      tool_time = time_to_notice(folder.tool_path(), folder.path(), 2);
-      baseline_time = time_to_notice(baseline, folder.path(), 1);
-    } else {
-      baseline_time = time_to_notice(baseline, folder.path(), 1);
-      tool_time = time_to_notice(folder.tool_path(), folder.path(), 2);
-    }
-    if (!tool_time || !baseline_time) {
-      std::fprintf(stderr, "start-up run %d failed\n", run);
-      return 1;
+    double seconds[kPrograms] = {};
+    for (int step = 0; step < kPrograms; ++step) {
+      const int index = (run + 1 + step) % kPrograms;
+      const std::optional<double> time =
+          time_to_notice(programs[index].path, folder.path(), programs[index].boxes);
+      if (!time) {
+        std::fprintf(stderr, "start-up run %d of %s failed\n", run, programs[index].path.c_str());
+        return 1;
+      }
+      seconds[index] = *time;
     }
     if (run < 0) continue;  // the warm-up
-    tool_times.push_back(*tool_time * 1000);
-    baseline_times.push_back(*baseline_time * 1000);
-    ratios.push_back(*tool_time / *baseline_time);
+    for (int index = 0; index < kPrograms; ++index) {
+      programs[index].times.push_back(seconds[index] * 1000);
+    }
+    baseline_ratios.push_back(seconds[0] / seconds[1]);
+    floor_ratios.push_back(seconds[0] / seconds[2]);
   }
   std::printf("startup_runs=%d\n", runs);
-  print("startup_tool_ms", median(tool_times));
-  print("startup_baseline_ms", median(baseline_times));
-  print("startup_ratio", median(ratios));
+  print("startup_tool_ms", median(programs[0].times));
+  print("startup_baseline_ms", median(programs[1].times));
+  print("startup_window_floor_ms", median(programs[2].times));
+  print("startup_ratio", median(baseline_ratios));
+  print("startup_window_floor_ratio", median(floor_ratios));
   return 0;
 }
 

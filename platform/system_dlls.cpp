@@ -36,18 +36,20 @@ void load_dlls_from_system_folder_only() {
     SetDllDirectoryA("");  // takes at least the current directory out of the search
   }
 
-  // On a 64-bit Windows this 32-bit program runs under WoW64: GetSystemDirectory still names
-  // System32, and the file system redirector opens SysWOW64 for it, where the 32-bit DLLs
-  // lie, just as LOAD_LIBRARY_SEARCH_SYSTEM32 searches SysWOW64. So the one path is right on
-  // 32-bit and 64-bit Windows alike; GetSystemWow64Directory would fail on a 32-bit one.
+  for (const char* name : kLoadedLater) load_system_dll(name);
+}
+
+// On a 64-bit Windows this 32-bit program runs under WoW64: GetSystemDirectory still names
+// System32, and the file system redirector opens SysWOW64 for it, where the 32-bit DLLs
+// lie, just as LOAD_LIBRARY_SEARCH_SYSTEM32 searches SysWOW64. So the one path is right on
+// 32-bit and 64-bit Windows alike; GetSystemWow64Directory would fail on a 32-bit one.
+HMODULE load_system_dll(const char* name) {
   char path[MAX_PATH + 32];
   const UINT length = GetSystemDirectoryA(path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return;
+  if (length == 0 || length >= MAX_PATH || std::strlen(name) >= 32) return nullptr;
   path[length] = '\\';
-  for (const char* name : kLoadedLater) {
-    std::strcpy(path + length + 1, name);
-    LoadLibraryExA(path, nullptr, 0);
-  }
+  std::strcpy(path + length + 1, name);
+  return LoadLibraryExA(path, nullptr, 0);
 }
 
 }  // namespace lexamber

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows side and measures the real tool under Wine in a private Xvfb, with a
 # Wine prefix of its own: start-up beside a baseline program that only shows the same
-# notice, the time from the notice to the main window by number of language files, the
+# notice and a window floor that builds the same window and shows the notice, the time from the notice to the main window by number of language files, the
 # CPU time the tool uses while it watches a running installer, and the executable's size
 # and imports. Prints one Markdown table and writes it to build/bench/table.md.
 #
@@ -98,6 +98,8 @@ baseline_exe=$bench_dir/lexamber_baseline.exe
 tool_ms=$(calc "$(figure startup_tool_ms)")
 baseline_ms=$(calc "$(figure startup_baseline_ms)")
 ratio=$(figure startup_ratio)
+floor_ms=$(calc "$(figure startup_window_floor_ms)")
+floor_ratio=$(figure startup_window_floor_ratio)
 s100=$(figure scale_100_ms)
 s1000=$(figure scale_1000_ms)
 s10000=$(figure scale_10000_ms)
@@ -113,6 +115,8 @@ table="$out/table.md"
   echo "| --- | --- | --- | --- | --- | --- |"
   echo "| start-up to the visible notice, median of $startup_runs runs (ms) | $tool_ms | $baseline_ms" \
     "| ratio $(calc "$ratio" 2) (median of the pairs) | ≤ 1.25 | $(verdict "$ratio <= 1.25") |"
+  echo "| start-up to the visible notice against the window floor, same runs (ms) | $tool_ms | $floor_ms" \
+    "| ratio $(calc "$floor_ratio" 2) (median of the pairs) | ≤ 1.15 | $(verdict "$floor_ratio <= 1.15") |"
   echo "| notice confirmed to main window, 100 files, median of $scale_runs runs (ms) | $(calc "$s100") | | | | |"
   echo "| notice confirmed to main window, 1,000 files (ms) | $(calc "$s1000") | | | | |"
   echo "| notice confirmed to main window, 10,000 files (ms) | $(calc "$s10000") | | | | |"

@@ -67,6 +67,8 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DLEXAMBER_FUZ
 step "the executable imports Windows system DLLs only"
 imports=$(i686-w64-mingw32-objdump -p build/win32/Lexamber.exe | sed -n 's/^\s*DLL Name: //p' | tr 'a-z' 'A-Z' | sort)
 echo "$imports"
+# ole32 (COM, for the names that screen readers read) is loaded at run time from the system
+# folder rather than imported: an import would be loaded before the DLL guard runs.
 check "system DLLs only" bash -c '! grep -qvE "^(KERNEL32|USER32|GDI32|MSVCRT|ADVAPI32|COMCTL32)\.DLL$" <<<"$1"' _ "$imports"
 
 step "the executable is hardened: ASLR with a relocation table, DEP, subsystem version below 6"
@@ -123,10 +125,13 @@ step "Windows check kit under Wine: 32-bit prefix, no window manager, code page 
 if start_private_display && prepare_prefix; then
   run_check_kit "32-bit prefix" zh_CN.UTF-8 \
     FindLanguageCodesOnDisk.DoubleByteNamesKeepTheirBytes \
-    WorkflowTest.UnderCodePage936AToolNameWithTheTrailByte5CKeepsTheRunDirectory
+    WorkflowTest.UnderCodePage936AToolNameWithTheTrailByte5CKeepsTheRunDirectory \
+    HighContrastTest.TheLabelsDrawTheirTextInTheButtonTextColourOnTheDarkFace
   # Code page 1252, as on the English Windows of public CI.
   step "Windows check kit under Wine: 32-bit prefix, code page 1252"
-  run_check_kit "code page 1252" de_DE.UTF-8 WorkflowTest.UnderCodePage1252AFolderNamedCafeIsTheRunDirectory
+  run_check_kit "code page 1252" de_DE.UTF-8 \
+    WorkflowTest.UnderCodePage1252AFolderNamedCafeIsTheRunDirectory \
+    HighContrastTest.TheLabelsDrawTheirTextInTheButtonTextColourOnTheDarkFace
 else
   record_problem "Wine session, 32-bit prefix"
 fi
@@ -138,7 +143,8 @@ step "Windows check kit under Wine: 64-bit prefix under openbox, code page 936"
 use_64_bit_prefix
 if start_private_display && start_window_manager && prepare_prefix; then
   run_check_kit "64-bit prefix under openbox" zh_CN.UTF-8 \
-    WorkflowTest/TypicalRunTest.InstallsTheChosenLanguageAndEndsOnceTheInstallerHasGone/With64BitInstaller
+    WorkflowTest/TypicalRunTest.InstallsTheChosenLanguageAndEndsOnceTheInstallerHasGone/With64BitInstaller \
+    HighContrastTest.TheLabelsDrawTheirTextInTheButtonTextColourOnTheDarkFace
 else
   record_problem "Wine session, 64-bit prefix"
 fi

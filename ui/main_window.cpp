@@ -49,7 +49,8 @@ std::vector<Control> tab_order() {
 
 bool focusable(HWND control) { return IsWindowVisible(control) && IsWindowEnabled(control); }
 
-// Labels paint themselves: the button face, then their text in black over it.
+// Labels paint themselves: the button face, then their text over it in the button text's
+// colour, which a high-contrast theme sets to stand out on its button face.
 LRESULT CALLBACK label_procedure(HWND label, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message != WM_PAINT) return DefWindowProcA(label, message, wparam, lparam);
   const UINT format =
@@ -61,7 +62,7 @@ LRESULT CALLBACK label_procedure(HWND label, UINT message, WPARAM wparam, LPARAM
   GetClientRect(label, &area);
   FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
   SelectObject(dc, gui_font());
-  SetTextColor(dc, RGB(0, 0, 0));
+  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   SetBkMode(dc, TRANSPARENT);
   // The labels' texts are short and fixed, so painting needs no allocation.
   char text[128];
@@ -198,6 +199,7 @@ int MainWindow::run(MainWindowEvents& events) {
   SendMessageA(list, WM_SETREDRAW, FALSE, 0);
   events.on_created();
   SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+  name_for_screen_readers();
   ShowWindow(window_, SW_SHOW);
 
   MSG message;
@@ -206,7 +208,26 @@ int MainWindow::run(MainWindowEvents& events) {
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
+  screen_reader_names_.reset();
   return static_cast<int>(message.wParam);
+}
+
+// Once the window exists with its texts, before it shows. The frame carries the name that a
+// reader announces when the window comes to the front; the client area, where the controls
+// lie, carries it too, with the purpose line as the window's description. Each visible
+// control is named as its description says, and the labels are read as text.
+void MainWindow::name_for_screen_readers() {
+  ScreenReaderNames& names = screen_reader_names_.emplace();
+  for (const LONG object : {OBJID_WINDOW, OBJID_CLIENT}) {
+    names.set_name(window_, object, kMainWindow.caption);
+  }
+  names.set_description(window_, description_of(kMainWindow.described_by).text);
+  for (const ControlDescription& description : kMainWindowControls) {
+    if (description.kind == ControlKind::timer) continue;
+    const HWND handle = control(description.name);
+    names.set_name(handle, OBJID_CLIENT, screen_reader_name(description));
+    if (description.kind == ControlKind::label) names.set_static_text_role(handle);
+  }
 }
 
 // Keys count only without Ctrl and Alt, and without Shift but for Shift+Tab. While no
@@ -301,7 +322,7 @@ LRESULT MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       return DefWindowProcA(window_, message, wparam, lparam);
     case WM_DESTROY:
-      PostQuitMessage(0);
+      on_destroy();
       return 0;
     default:
       return DefWindowProcA(window_, message, wparam, lparam);
@@ -324,12 +345,19 @@ void MainWindow::on_set_focus() {
   SetFocus(IsWindow(remembered_focus_) ? remembered_focus_ : first_tab_stop());
 }
 
+// The controls still exist here: they are destroyed after their window.
+void MainWindow::on_destroy() {
+  if (screen_reader_names_) screen_reader_names_->clear_all();
+  PostQuitMessage(0);
+}
+
 void MainWindow::set_disabled(Control button, bool disabled) {
   EnableWindow(control(button), !disabled);
 }
 
 void MainWindow::set_caption(Control button, const std::string& caption) {
   SetWindowTextA(control(button), caption.c_str());
+  if (screen_reader_names_) screen_reader_names_->set_name(control(button), OBJID_CLIENT, caption);
 }
 
 std::string MainWindow::install_directory_text() { return window_text(control(Control::Ins_dir)); }

@@ -3,10 +3,12 @@
 #include <windows.h>
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "ui/main_window_description.h"
 #include "ui/main_window_port.h"
+#include "ui/screen_reader_names.h"
 
 namespace lexamber {
 
@@ -44,9 +46,11 @@ class MainWindow final : public MainWindowControls {
   void on_command(int control_id, int notification);
   void on_activate(bool active);
   void on_set_focus();
+  void on_destroy();
 
   bool register_classes() const;
   bool create_controls();
+  void name_for_screen_readers();
   HWND control(Control name) const { return controls_[static_cast<std::size_t>(name)]; }
   bool handle_key(const MSG& message);
   void move_focus(bool forward);
@@ -58,6 +62,8 @@ class MainWindow final : public MainWindowControls {
   MainWindowEvents* events_ = nullptr;  // set when the created event is raised
   HWND remembered_focus_ = nullptr;     // the control to hand the focus back to
   int timer_period_ = 0;
+  // From just before the window shows until the message loop ends.
+  std::optional<ScreenReaderNames> screen_reader_names_;
 };
 
 }  // namespace lexamber

@@ -10,13 +10,15 @@ namespace lexamber::e2e {
 namespace {
 
 // Every system DLL that the tool loads once it runs, as Wine's loader reports them
-// (WINEDEBUG=+loaddll), and those Windows loads by name for a themed window and its boxes.
+// (WINEDEBUG=+loaddll), and those Windows loads by name for a themed window and its boxes;
+// oleacc and oleaut32 come with the annotation service that names the controls.
 // Wine's user32 loads version.dll and imm32.dll through its own imports before the
 // program's first instruction, which no program can prevent; on Windows imm32 is a
 // KnownDLL and user32 does not import version, so both are left out here. So is
 // winex11.drv, Wine's display driver.
-constexpr const char* kPlantedDlls[] = {"uxtheme.dll", "dwmapi.dll",  "msimg32.dll", "comctl32.dll",
-                                        "rpcrt4.dll",  "combase.dll", "ole32.dll"};
+constexpr const char* kPlantedDlls[] = {"uxtheme.dll",  "dwmapi.dll",   "msimg32.dll",
+                                        "comctl32.dll", "rpcrt4.dll",   "combase.dll",
+                                        "ole32.dll",    "oleaut32.dll", "oleacc.dll"};
 
 constexpr char kOverridesKey[] = "Software\\Wine\\AppDefaults\\Lexamber.exe\\DllOverrides";
 

@@ -12,11 +12,18 @@
 // so that a check holds byte for byte on any system.
 namespace lexamber::e2e {
 
+// A UTF-8 text in UTF-16.
+inline std::wstring utf16(const char* utf8) {
+  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), size);
+  wide.resize(wide.size() - 1);  // the terminating zero
+  return wide;
+}
+
 // The bytes of a UTF-8 text in code page 936.
 inline std::string gbk(const char* utf8) {
-  const int wide_size = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(wide_size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), wide_size);
+  const std::wstring wide = utf16(utf8);
   const int size = WideCharToMultiByte(936, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
   std::string text(static_cast<std::size_t>(size), '\0');
   WideCharToMultiByte(936, 0, wide.c_str(), -1, text.data(), size, nullptr, nullptr);

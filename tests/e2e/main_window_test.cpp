@@ -1,8 +1,13 @@
 #include <windows.h>
 
+// initguid.h first: oleacc.h then defines IID_IAccessible here, with no library for it.
+#include <initguid.h>
+#include <oleacc.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -463,6 +468,171 @@ TEST_F(MainWindowTest, TheFocusComesBackToItsControlWhenTheWindowIsActivatedAgai
   bring_to_front(window);
   EXPECT_TRUE(focus_becomes(window, control_of(Control::Exit)));
   DestroyWindow(other);
+}
+
+// The button colours of a high-contrast theme while it lives, set as the system's theme sets
+// them; then the colours from before, also when a test fails.
+class ButtonColours {
+ public:
+  ButtonColours(COLORREF face, COLORREF text)
+      : earlier_{GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT)} {
+    set({face, text});
+  }
+  ~ButtonColours() { set(earlier_); }
+  ButtonColours(const ButtonColours&) = delete;
+  ButtonColours& operator=(const ButtonColours&) = delete;
+
+ private:
+  static void set(const std::array<COLORREF, 2>& colours) {
+    const INT elements[] = {COLOR_BTNFACE, COLOR_BTNTEXT};
+    SetSysColors(static_cast<int>(colours.size()), elements, colours.data());
+  }
+  std::array<COLORREF, 2> earlier_;
+};
+
+// The tool started under a dark button face with light button text, as in "High Contrast
+// Black"; the colours are set before the tool starts and put back once the test is over.
+class HighContrastTest : public MainWindowTest {
+ protected:
+  static constexpr COLORREF kDarkFace = RGB(0x10, 0x10, 0x40);
+  static constexpr COLORREF kLightText = RGB(0xFF, 0xF0, 0x00);
+  ButtonColours colours{kDarkFace, kLightText};
+};
+
+// The pixel that stands out most from the background: where a glyph's stroke covers it
+// whole, it has the text's own colour, whatever the font smoothing.
+DWORD most_distinct_pixel(const Capture& area, DWORD background) {
+  const auto distance = [&](DWORD pixel) {
+    int sum = 0;
+    for (int shift : {0, 8, 16})
+      sum += std::abs(channel(pixel, shift) - channel(background, shift));
+    return sum;
+  };
+  return *std::max_element(area.pixels.begin(), area.pixels.end(),
+                           [&](DWORD a, DWORD b) { return distance(a) < distance(b); });
+}
+
+TEST_F(HighContrastTest, TheLabelsDrawTheirTextInTheButtonTextColourOnTheDarkFace) {
+  bring_to_front(window);
+  for (const auto& [name, label] :
+       {std::pair{Control::Text1, "Text1"}, std::pair{Control::Text2, "Text2"},
+        std::pair{Control::Text3, "Text3"}}) {
+    SCOPED_TRACE(label);
+    const Capture look = painted_capture(control_of(name));
+    ASSERT_FALSE(look.pixels.empty()) << "cannot read its pixels";
+    const DWORD background = background_of(look);
+    EXPECT_EQ(background, as_pixel(kDarkFace)) << "the background is " << std::hex << background;
+    EXPECT_TRUE(ink_bounds(look)) << "no text shows on the dark button face";
+    const DWORD ink = most_distinct_pixel(look, background);
+    EXPECT_EQ(ink, as_pixel(kLightText)) << "the text is drawn in " << std::hex << ink;
+  }
+}
+
+// COM on this thread while it lives.
+class ComApartment {
+ public:
+  ComApartment() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  ~ComApartment() {
+    if (initialised_) CoUninitialize();
+  }
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+
+ private:
+  bool initialised_;
+};
+
+// What a screen reader learns of one object of a window from the accessibility proxy.
+struct AccessibleReading {
+  std::wstring name;
+  std::wstring description;
+  long role = 0;
+};
+
+std::wstring taken(BSTR text) {
+  std::wstring taken_text = text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+  SysFreeString(text);
+  return taken_text;
+}
+
+// Asked from this process, as a reader asks: AccessibleObjectFromWindow, then the name,
+// description and role of the object itself. Nothing when the system gives no object.
+std::optional<AccessibleReading> read_as_a_screen_reader(HWND window, LONG object) {
+  IAccessible* accessible = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(object), IID_IAccessible,
+                                        reinterpret_cast<void**>(&accessible)))) {
+    return std::nullopt;
+  }
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  AccessibleReading reading;
+  BSTR text = nullptr;
+  if (SUCCEEDED(accessible->get_accName(self, &text))) reading.name = taken(text);
+  text = nullptr;
+  if (SUCCEEDED(accessible->get_accDescription(self, &text))) reading.description = taken(text);
+  VARIANT role{};
+  if (SUCCEEDED(accessible->get_accRole(self, &role)) && role.vt == VT_I4) reading.role = role.lVal;
+  VariantClear(&role);
+  accessible->Release();
+  return reading;
+}
+
+// Names given through the system's annotation service, in UTF-16 made from code page 936:
+// the same Chinese on a system of any code page. A field is named by its label without the
+// colon; the labels read as text. Wine's annotation service answers every call with
+// E_NOTIMPL, so there its proxy can only read the controls' own texts.
+TEST_F(MainWindowTest, AScreenReaderReadsEveryControlsNameAndTheLabelsAsText) {
+  if (testing::running_under_wine()) {
+    GTEST_SKIP() << "Windows only: Wine lacks the annotation service (IAccPropServices), "
+                    "through which the tool names its controls";
+  }
+  const ComApartment com;
+  const std::wstring caption = L"Lexamber V1.2 By.Corvane";
+  const struct {
+    HWND window;
+    LONG object;
+    const char* what;
+    std::wstring name;
+    long role;
+  } expected[] = {
+      {window, OBJID_WINDOW, "the window's frame", caption, ROLE_SYSTEM_WINDOW},
+      {window, OBJID_CLIENT, "the window", caption, ROLE_SYSTEM_CLIENT},
+      {control_of(Control::Ins_dir), OBJID_CLIENT, "Ins_dir", utf16("游戏安装目录"),
+       ROLE_SYSTEM_TEXT},
+      {control_of(Control::language_list), OBJID_CLIENT, "language_list", utf16("选择语言代码"),
+       ROLE_SYSTEM_COMBOBOX},
+      {control_of(Control::install), OBJID_CLIENT, "install", utf16("安装"),
+       ROLE_SYSTEM_PUSHBUTTON},
+      {control_of(Control::Exit), OBJID_CLIENT, "Exit", utf16("退出"), ROLE_SYSTEM_PUSHBUTTON},
+      {control_of(Control::Text1), OBJID_CLIENT, "Text1", utf16("选择语言代码:"),
+       ROLE_SYSTEM_STATICTEXT},
+      {control_of(Control::Text2), OBJID_CLIENT, "Text2", utf16("游戏安装目录:"),
+       ROLE_SYSTEM_STATICTEXT},
+      {control_of(Control::Text3), OBJID_CLIENT, "Text3",
+       utf16("用于解决游戏文件存在多语言,但无多语言安装选项"), ROLE_SYSTEM_STATICTEXT},
+  };
+  for (const auto& want : expected) {
+    SCOPED_TRACE(want.what);
+    const std::optional<AccessibleReading> reading =
+        read_as_a_screen_reader(want.window, want.object);
+    ASSERT_TRUE(reading) << "the system gives no accessible object";
+    EXPECT_EQ(reading->name, want.name);
+    EXPECT_EQ(reading->role, want.role);
+  }
+  const std::optional<AccessibleReading> window_reading =
+      read_as_a_screen_reader(window, OBJID_CLIENT);
+  ASSERT_TRUE(window_reading);
+  EXPECT_EQ(window_reading->description, utf16("用于解决游戏文件存在多语言,但无多语言安装选项"));
+
+  // The install button's name follows its caption while the installer runs.
+  SendMessageA(control_of(Control::language_list), CB_SETCURSEL, 0, 0);
+  click(window, control_of(Control::install));
+  EXPECT_TRUE(wait_until([&] {
+    const std::optional<AccessibleReading> reading =
+        read_as_a_screen_reader(control_of(Control::install), OBJID_CLIENT);
+    return reading && reading->name == utf16("安装中...");
+  })) << "install is not named 安装中... while the installer runs";
 }
 
 // Every way of closing the window ends the tool with exit code 0 and asks nothing.

@@ -1,0 +1,96 @@
+#include "ui/screen_reader_names.h"
+
+#include <algorithm>
+#include <iterator>
+
+// initguid.h first, as the service's documentation asks: oleacc.h then defines the GUIDs it
+// names (the service's class and interface, the properties) here, with no library for them.
+#include <initguid.h>
+#include <oleacc.h>
+
+#include "platform/system_dlls.h"
+
+namespace lexamber {
+namespace {
+
+// ole32 is loaded, not imported: an import would be loaded before the DLL guard runs, and
+// Wine looks for it in the program's folder first.
+constexpr char kOle32[] = "ole32.dll";
+
+constexpr UINT kChineseCodePage = 936;
+
+}  // namespace
+
+std::vector<wchar_t> utf16_from_code_page_936(const std::string& text) {
+  const int length = static_cast<int>(text.size());
+  const int size = MultiByteToWideChar(kChineseCodePage, 0, text.data(), length, nullptr, 0);
+  std::vector<wchar_t> wide(static_cast<std::size_t>(size) + 1, L'\0');
+  MultiByteToWideChar(kChineseCodePage, 0, text.data(), length, wide.data(), size);
+  return wide;
+}
+
+ScreenReaderNames::ScreenReaderNames() {
+  const auto initialise = system_dll_function<decltype(&CoInitializeEx)>(kOle32, "CoInitializeEx");
+  const auto create = system_dll_function<decltype(&CoCreateInstance)>(kOle32, "CoCreateInstance");
+  if (!initialise || !create) return;
+  com_initialised_ = SUCCEEDED(initialise(nullptr, COINIT_APARTMENTTHREADED));
+  if (!com_initialised_) return;
+  if (FAILED(create(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                    reinterpret_cast<void**>(&service_)))) {
+    service_ = nullptr;
+  }
+}
+
+ScreenReaderNames::~ScreenReaderNames() {
+  if (service_) service_->Release();
+  if (!com_initialised_) return;
+  const auto uninitialise =
+      system_dll_function<decltype(&CoUninitialize)>(kOle32, "CoUninitialize");
+  if (uninitialise) uninitialise();
+}
+
+void ScreenReaderNames::set_name(HWND window, LONG object, const std::string& name) {
+  set_text(window, object, PROPID_ACC_NAME, name);
+}
+
+void ScreenReaderNames::set_description(HWND window, const std::string& description) {
+  set_text(window, OBJID_CLIENT, PROPID_ACC_DESCRIPTION, description);
+}
+
+void ScreenReaderNames::set_static_text_role(HWND window) {
+  if (!service_) return;
+  VARIANT role{};
+  role.vt = VT_I4;
+  role.lVal = ROLE_SYSTEM_STATICTEXT;
+  if (SUCCEEDED(service_->SetHwndProp(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                      PROPID_ACC_ROLE, role))) {
+    remember(window, OBJID_CLIENT);
+  }
+}
+
+void ScreenReaderNames::set_text(HWND window, LONG object, const GUID& property,
+                                 const std::string& text) {
+  if (!service_) return;
+  if (SUCCEEDED(service_->SetHwndPropStr(window, static_cast<DWORD>(object), CHILDID_SELF, property,
+                                         utf16_from_code_page_936(text).data()))) {
+    remember(window, object);
+  }
+}
+
+void ScreenReaderNames::remember(HWND window, LONG object) {
+  const std::pair<HWND, LONG> annotated{window, object};
+  if (std::find(annotated_.begin(), annotated_.end(), annotated) == annotated_.end()) {
+    annotated_.push_back(annotated);
+  }
+}
+
+void ScreenReaderNames::clear_all() {
+  const MSAAPROPID properties[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION, PROPID_ACC_ROLE};
+  for (const auto& [window, object] : annotated_) {
+    service_->ClearHwndProps(window, static_cast<DWORD>(object), CHILDID_SELF, properties,
+                             static_cast<int>(std::size(properties)));
+  }
+  annotated_.clear();
+}
+
+}  // namespace lexamber
