@@ -1,10 +1,10 @@
 // Measures the real tool under Wine, one part per mode; scripts/bench.sh runs every mode and
 // makes the table. Each mode prints its figures as key=value lines on standard output.
 //
-//   lexamber_bench startup [runs]   start-up to the notice, beside the baseline and the window
-//   floor lexamber_bench scale [runs]     notice confirmed to main window, by number of language
-//   files lexamber_bench idle <folder>    watches a live stand-in installer until <folder>\stop
-//   exists
+//   lexamber_bench startup [runs]  start-up to the notice, beside the baseline and the
+//                                  window floor
+//   lexamber_bench scale [runs]    notice confirmed to main window, by number of language files
+//   lexamber_bench idle <folder>   watches a live stand-in installer until <folder>\stop exists
 #include <windows.h>
 
 #include <cstdio>

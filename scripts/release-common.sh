@@ -12,6 +12,12 @@ release_version() {
   echo "$major.$minor"
 }
 
+# The files that SHA256SUMS lists, one a line, in its order: the tool, which a release
+# publishes only inside the first zip, and the two zips of the version given.
+summed_release_files() {
+  printf '%s\n' Lexamber.exe "Lexamber-$1-win32.zip" "Lexamber-$1-win32-checks.zip"
+}
+
 # Writes a zip that the same files always turn into the same bytes, with the time
 # SOURCE_DATE_EPOCH and names that are not plain ASCII marked as UTF-8:
 #   make_reproducible_zip <zip file> <folder> <entry>...

@@ -5,11 +5,13 @@
 # it out, and each sum must hold:
 #   bash scripts/release-files.sh <folder> <version>
 set -euo pipefail
+source "$(dirname "$0")/release-common.sh"
 
 usage="usage: release-files.sh <folder> <version>"
 folder=${1:?$usage}
 version=${2:?$usage}
-published=("Lexamber-$version-win32.zip" "Lexamber-$version-win32-checks.zip" SHA256SUMS)
+mapfile -t summed < <(summed_release_files "$version")
+published=("${summed[@]:1}" SHA256SUMS)
 fail() {
   echo "release: $*" >&2
   exit 1
@@ -19,7 +21,7 @@ for file in "${published[@]}"; do
   [[ -f $folder/$file ]] || fail "$folder holds no $file"
 done
 listed=$(awk '{ print $2 }' "$folder/SHA256SUMS" | sort)
-[[ $listed == "$(printf '%s\n' Lexamber.exe "${published[@]:0:2}" | sort)" ]] ||
+[[ $listed == "$(printf '%s\n' "${summed[@]}" | sort)" ]] ||
   fail "SHA256SUMS must list Lexamber.exe and the two zips, no more; it lists $(tr "\n" " " <<<"$listed")"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

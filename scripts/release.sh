@@ -79,8 +79,8 @@ else
 fi
 
 # The usage note is the README's 使用说明 section as plain text (no code marks, no blank
-# lines at either end, the project's address in place of "<项目地址>"), in UTF-8 with a byte-order mark and CRLF line ends, which Notepad
-# reads as such on every Windows.
+# lines at either end, the project's address in place of "<项目地址>"), in UTF-8 with a
+# byte-order mark and CRLF line ends, which Notepad reads as such on every Windows.
 note=$(sed -n '/^## 使用说明$/,/^## /{/^## /d;s/`//g;p}' README.md | sed '/./,$!d')
 [[ -n $note ]] || { echo "release: README.md has no 使用说明 section" >&2; exit 1; }
 note=$(with_project_address "$note")
@@ -90,7 +90,7 @@ cp "$dist/Lexamber.exe" "$stage/"
 printf '\xEF\xBB\xBFLexamber %s 使用说明\n\n%s\n' "$version" "$note" | sed 's/$/\r/' >"$stage/使用说明.txt"
 
 # Each file of the release, in the order SHA256SUMS lists them.
-release_files=(Lexamber.exe "Lexamber-$version-win32.zip" "Lexamber-$version-win32-checks.zip")
+mapfile -t release_files < <(summed_release_files "$version")
 stage_licences "$stage"
 make_reproducible_zip "$dist/Lexamber-$version-win32.zip" "$stage" \
   Lexamber.exe 使用说明.txt LICENSE.txt THIRD-PARTY-NOTICES.txt

@@ -4,8 +4,8 @@
 # certificate, the zip and SHA256SUMS hold the signed executable, removing the signature
 # gives back the unsigned build byte for byte, both zips carry the licences, and the
 # signed executable still starts under Wine and shows its notice (the end-to-end test of a
-# start outside a game folder, run against it). Exits non-zero at the first failure; prints that test's GoogleTest
-# output last.
+# start outside a game folder, run against it). Exits non-zero at the first failure;
+# prints that test's GoogleTest output last.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Runs every test: the native unit tests under sanitizers, the format and lint checks, the
-# checks of the GitHub files, the tables of cases of the release scripts, a short fuzz run,
-# the checks of the executable (its imports, its hardening, the third-party notices against
-# its link), and the Windows tests
-# (platform on real folders, then the real executable end to end) under Wine in a private
-# Xvfb display, through the Windows check kit as a user runs it: in a 32-bit prefix under
-# code pages 936 and 1252, and in a 64-bit prefix under a window manager. Exits non-zero
-# when anything fails; the summary says how long each step took, and the last line sums up
-# the test cases of every runner.
+# checks of the GitHub files and the documents, the scripts' tables of cases, a short fuzz
+# run, the checks of the executable (its imports, its hardening, the third-party notices
+# against its link), and the Windows tests (platform on real folders, then the real
+# executable end to end) under Wine in a private Xvfb display, through the Windows check
+# kit as a user runs it: in a 32-bit prefix under code pages 936 and 1252, and in a 64-bit
+# prefix under a window manager. Exits non-zero when anything fails; the summary says how
+# long each step took, and the last line sums up the test cases of every runner.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -23,7 +22,6 @@ step() {
 }
 
 source scripts/check-kit.sh
-source scripts/release-common.sh
 
 step "building"
 bash scripts/build.sh || { echo "build failed"; exit 1; }
@@ -120,18 +118,20 @@ run_check_kit() {
 }
 
 source scripts/wine-env.sh
+# Must run, not skip, in every set-up: the labels in a high-contrast theme.
+high_contrast=HighContrastTest.TheLabelsDrawTheirTextInTheButtonTextColourOnTheDarkFace
 
 step "Windows check kit under Wine: 32-bit prefix, no window manager, code page 936"
 if start_private_display && prepare_prefix; then
   run_check_kit "32-bit prefix" zh_CN.UTF-8 \
     FindLanguageCodesOnDisk.DoubleByteNamesKeepTheirBytes \
     WorkflowTest.UnderCodePage936AToolNameWithTheTrailByte5CKeepsTheRunDirectory \
-    HighContrastTest.TheLabelsDrawTheirTextInTheButtonTextColourOnTheDarkFace
+    "$high_contrast"
   # Code page 1252, as on the English Windows of public CI.
   step "Windows check kit under Wine: 32-bit prefix, code page 1252"
   run_check_kit "code page 1252" de_DE.UTF-8 \
     WorkflowTest.UnderCodePage1252AFolderNamedCafeIsTheRunDirectory \
-    HighContrastTest.TheLabelsDrawTheirTextInTheButtonTextColourOnTheDarkFace
+    "$high_contrast"
 else
   record_problem "Wine session, 32-bit prefix"
 fi
@@ -144,7 +144,7 @@ use_64_bit_prefix
 if start_private_display && start_window_manager && prepare_prefix; then
   run_check_kit "64-bit prefix under openbox" zh_CN.UTF-8 \
     WorkflowTest/TypicalRunTest.InstallsTheChosenLanguageAndEndsOnceTheInstallerHasGone/With64BitInstaller \
-    HighContrastTest.TheLabelsDrawTheirTextInTheButtonTextColourOnTheDarkFace
+    "$high_contrast"
 else
   record_problem "Wine session, 64-bit prefix"
 fi

@@ -19,6 +19,11 @@ constexpr char kOle32[] = "ole32.dll";
 
 constexpr UINT kChineseCodePage = 936;
 
+template <typename Function>
+Function function_of(HMODULE module, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
 }  // namespace
 
 std::vector<wchar_t> utf16_from_code_page_936(const std::string& text) {
@@ -30,11 +35,14 @@ std::vector<wchar_t> utf16_from_code_page_936(const std::string& text) {
 }
 
 ScreenReaderNames::ScreenReaderNames() {
-  const auto initialise = system_dll_function<decltype(&CoInitializeEx)>(kOle32, "CoInitializeEx");
-  const auto create = system_dll_function<decltype(&CoCreateInstance)>(kOle32, "CoCreateInstance");
-  if (!initialise || !create) return;
-  com_initialised_ = SUCCEEDED(initialise(nullptr, COINIT_APARTMENTTHREADED));
-  if (!com_initialised_) return;
+  const HMODULE ole32 = load_system_dll(kOle32);
+  if (!ole32) return;
+  const auto initialise = function_of<decltype(&CoInitializeEx)>(ole32, "CoInitializeEx");
+  const auto create = function_of<decltype(&CoCreateInstance)>(ole32, "CoCreateInstance");
+  const auto uninitialise = function_of<decltype(&CoUninitialize)>(ole32, "CoUninitialize");
+  if (!initialise || !create || !uninitialise) return;
+  if (FAILED(initialise(nullptr, COINIT_APARTMENTTHREADED))) return;
+  uninitialise_com_ = uninitialise;
   if (FAILED(create(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
                     reinterpret_cast<void**>(&service_)))) {
     service_ = nullptr;
@@ -43,10 +51,7 @@ ScreenReaderNames::ScreenReaderNames() {
 
 ScreenReaderNames::~ScreenReaderNames() {
   if (service_) service_->Release();
-  if (!com_initialised_) return;
-  const auto uninitialise =
-      system_dll_function<decltype(&CoUninitialize)>(kOle32, "CoUninitialize");
-  if (uninitialise) uninitialise();
+  if (uninitialise_com_) uninitialise_com_();
 }
 
 void ScreenReaderNames::set_name(HWND window, LONG object, const std::string& name) {

@@ -44,7 +44,7 @@ class ScreenReaderNames {
   void remember(HWND window, LONG object);
 
   IAccPropServices* service_ = nullptr;
-  bool com_initialised_ = false;
+  void(WINAPI* uninitialise_com_)() = nullptr;  // set once COM is initialised here
   std::vector<std::pair<HWND, LONG>> annotated_;
 };
 
